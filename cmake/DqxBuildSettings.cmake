@@ -1,0 +1,40 @@
+# Compiler settings every target of the project links to.
+add_library(dqx_build_settings INTERFACE)
+target_compile_features(dqx_build_settings INTERFACE cxx_std_20)
+target_compile_options(dqx_build_settings INTERFACE
+  -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<BOOL:${DQX_WERROR}>:-Werror>)
+target_compile_definitions(dqx_build_settings INTERFACE
+  QT_NO_CAST_TO_ASCII
+  QT_RESTRICTED_CAST_FROM_ASCII
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+target_include_directories(dqx_build_settings INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# dqx_add_library(NAME SOURCES ... LIBS ...): a static library of the project.
+function(dqx_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC dqx_build_settings ${ARG_LIBS})
+endfunction()
+
+# dqx_add_test(NAME SOURCES ... LIBS ...): one Qt Test program registered with CTest.
+function(dqx_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE dqx_build_settings Qt6::Test dqx_testsupport ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DQX_NO_OPEN=1;DQX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    LABELS "${ARG_LABELS}"
+    TIMEOUT 600)
+endfunction()
+
+# Adds each listed subdirectory that exists, so subsystems can land one by one.
+function(dqx_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

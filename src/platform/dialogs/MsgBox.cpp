@@ -1,0 +1,70 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+class DesktopMessageService final : public MessageService
+{
+public:
+    MsgAnswer show(const MsgBoxRequest &request) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(request.text);
+        box.setWindowTitle(request.title);
+        switch (request.icon) {
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        }
+        using SB = QMessageBox::StandardButton;
+        switch (request.buttons) {
+        case MsgButtons::Ok: box.setStandardButtons(SB::Ok); break;
+        case MsgButtons::OkCancel: box.setStandardButtons(SB::Ok | SB::Cancel); break;
+        case MsgButtons::YesNo: box.setStandardButtons(SB::Yes | SB::No); break;
+        case MsgButtons::YesNoCancel: box.setStandardButtons(SB::Yes | SB::No | SB::Cancel); break;
+        case MsgButtons::RetryCancel: box.setStandardButtons(SB::Retry | SB::Cancel); break;
+        case MsgButtons::AbortRetryIgnore: box.setStandardButtons(SB::Abort | SB::Retry | SB::Ignore); break;
+        }
+        switch (box.exec()) {
+        case SB::Cancel: return MsgAnswer::Cancel;
+        case SB::Yes: return MsgAnswer::Yes;
+        case SB::No: return MsgAnswer::No;
+        case SB::Retry: return MsgAnswer::Retry;
+        case SB::Abort: return MsgAnswer::Abort;
+        case SB::Ignore: return MsgAnswer::Ignore;
+        default: break;
+        }
+        // Closing a box without a Cancel button counts as its first button.
+        if (request.buttons == MsgButtons::YesNo)
+            return MsgAnswer::No;
+        return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    }
+};
+
+MessageService *&installed()
+{
+    static MessageService *service = nullptr;
+    return service;
+}
+
+} // namespace
+
+MessageService *MessageService::current()
+{
+    static DesktopMessageService desktop;
+    return installed() ? installed() : &desktop;
+}
+
+void MessageService::install(MessageService *service)
+{
+    installed() = service;
+}
+
+MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
+{
+    return MessageService::current()->show({text, title.isEmpty() ? programTitle() : title, icon, buttons});
+}

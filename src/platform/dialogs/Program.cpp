@@ -1,0 +1,41 @@
+#include "Program.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+namespace {
+
+class DesktopProgramService final : public ProgramService
+{
+public:
+    void end(int exitCode) override
+    {
+        // Ends at once, as the operator asked; nothing after this runs.
+        QApplication::closeAllWindows();
+        std::exit(exitCode);
+    }
+};
+
+ProgramService *&installed()
+{
+    static ProgramService *service = nullptr;
+    return service;
+}
+
+} // namespace
+
+ProgramService *ProgramService::current()
+{
+    static DesktopProgramService desktop;
+    return installed() ? installed() : &desktop;
+}
+
+void ProgramService::install(ProgramService *service)
+{
+    installed() = service;
+}
+
+void EndProgram(int exitCode)
+{
+    ProgramService::current()->end(exitCode);
+}

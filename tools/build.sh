@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (BUILD_DIR and BUILD_TYPE override).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+type=${BUILD_TYPE:-Debug}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${CMAKE_EXTRA_ARGS:-}
+cmake --build "$build" --parallel "$(nproc)"
