@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <memory>
 
+class CommandHost;
 class NavRecordset;
 
 // The program's shared state: one object, reachable from every window through its base
@@ -56,7 +57,8 @@ public:
     QString gConvoCode;
     QString gConvoName;
 
-    // Command protocol.
+    // Command protocol: the main window (or a test stand-in) and its target.
+    CommandHost *gMainWindow = nullptr;
     QPointer<QObject> gActiveForm;
     std::shared_ptr<NavRecordset> gNavRs;
     QHash<QString, QList<bool>> gToolbarStates;
