@@ -1,0 +1,125 @@
+#include "Sql.h"
+
+#include "SqlDialect.h"
+
+namespace Sql {
+
+namespace {
+
+std::optional<QSqlQuery> runForward(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                    QSqlError *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool ok = exec(query, sql, values);
+    if (error)
+        *error = ok ? QSqlError() : query.lastError();
+    if (!ok)
+        return std::nullopt;
+    return query;
+}
+
+} // namespace
+
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    // PostgreSQL cannot prepare DDL, so a statement without values runs directly.
+    if (values.isEmpty())
+        return query.exec(sql);
+    if (!query.prepare(sql))
+        return false;
+    const SqlDialect &dialect = SqlDialect::of(query.driver());
+    for (const QVariant &value : values)
+        query.addBindValue(dialect.toDbValue(value));
+    return query.exec();
+}
+
+bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QSqlError *error)
+{
+    return executeCount(db, sql, values, error) >= 0;
+}
+
+int executeCount(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QSqlError *error)
+{
+    QSqlQuery query(db);
+    if (!exec(query, sql, values)) {
+        if (error)
+            *error = query.lastError();
+        return -1;
+    }
+    if (error)
+        *error = QSqlError();
+    return std::max(query.numRowsAffected(), 0);
+}
+
+std::optional<QVariant> scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QSqlError *error)
+{
+    std::optional<QSqlQuery> query = runForward(db, sql, values, error);
+    if (!query || !query->next())
+        return std::nullopt;
+    return query->value(0);
+}
+
+std::optional<QVariantList> firstColumn(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                        QSqlError *error)
+{
+    std::optional<QSqlQuery> query = runForward(db, sql, values, error);
+    if (!query)
+        return std::nullopt;
+    QVariantList result;
+    while (query->next())
+        result.append(query->value(0));
+    return result;
+}
+
+QVariant toDbValue(const QSqlDatabase &db, const QVariant &value)
+{
+    return SqlDialect::of(db).toDbValue(value);
+}
+
+QDate toDate(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QDateTime toDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    QString text = value.toString().trimmed();
+    if (text.size() == 10)
+        return QDate::fromString(text, Qt::ISODate).startOfDay();
+    text.replace(QLatin1Char(' '), QLatin1Char('T'));
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+QString errorNumber(const QSqlError &error)
+{
+    if (!error.nativeErrorCode().isEmpty())
+        return error.nativeErrorCode();
+    return QString::number(int(error.type()));
+}
+
+QString errorDescription(const QSqlError &error)
+{
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.driverText().trimmed() : database;
+}
+
+QString errorMessage(const QSqlError &error, const QString &separator)
+{
+    return errorNumber(error) + separator + errorDescription(error);
+}
+
+} // namespace Sql

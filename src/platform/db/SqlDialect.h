@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ColumnType.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QSqlDriver;
+
+// A column as the database's catalogue reports it.
+struct CatalogColumn
+{
+    QString name;                   // upper case
+    std::optional<ColumnType> type; // nothing when the declared type is not one of ours
+};
+
+// Everything that differs between the embedded database (SQLite) and the server (PostgreSQL).
+// Table and column names passed in must be plain identifiers (the schema's own names); they are
+// written unquoted, so both databases treat them without regard to case.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+
+    // The dialect of a connection (SQLite for any driver but QPSQL).
+    static const SqlDialect &of(const QSqlDatabase &db);
+    static const SqlDialect &of(const QSqlDriver *driver);
+
+    virtual bool isPostgres() const = 0;
+    // The database's own type text for a declared type (dates: DATETIME on SQLite, where they
+    // are ISO text, TIMESTAMP on PostgreSQL; DECIMAL as NUMERIC).
+    QString typeSql(const ColumnType &type) const;
+    // A column's text in CREATE TABLE / ADD: name, type and, on SQLite, the width check.
+    virtual QString columnSql(const QString &name, const ColumnType &type) const = 0;
+    QString createTableSql(const QString &table, const QList<ColumnDefinition> &columns) const;
+    QString addColumnSql(const QString &table, const ColumnDefinition &column) const;
+
+    // The table's columns in order; an empty list when the table does not exist; nothing
+    // (and *error set) when the catalogue cannot be read.
+    virtual std::optional<QList<CatalogColumn>> columns(const QSqlDatabase &db, const QString &table,
+                                                        QSqlError *error) const = 0;
+    // The names of the user tables, upper case.
+    std::optional<QStringList> tables(const QSqlDatabase &db, QSqlError *error) const;
+    // Gives an existing column a new declared type, keeping its data. Fails (and changes
+    // nothing) when a stored value does not fit the new type.
+    bool alterColumn(const QSqlDatabase &db, const QString &table, const QString &column, const ColumnType &type,
+                     QSqlError *error) const;
+
+    // A value as bound: SQLite keeps dates as ISO text ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss").
+    virtual QVariant toDbValue(const QVariant &value) const = 0;
+
+protected:
+    virtual QString dateTimeTypeSql() const = 0;
+    virtual QString tablesSql() const = 0;
+    // table and column are checked plain identifiers.
+    virtual bool alterPlainColumn(const QSqlDatabase &db, const QString &table, const QString &column,
+                                  const ColumnType &type, QSqlError *error) const = 0;
+};
