@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/ColumnType.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The program's fourteen tables as data: each table's column definitions in declaration order,
+// joined with ", " (one definition is "NAME TYPE", e.g. "FREGNO VARCHAR(10)").
+namespace Schema {
+
+// The table names in processing order ("CONTROL*MASCONVO*...*CONVOFEE" split at "*").
+QStringList tableNames();
+// The definition text of a table (empty when the name is not one of the fourteen).
+QString definitionText(const QString &table);
+// The definition text split at ", ".
+QStringList columnDefinitions(const QString &table);
+// The definitions parsed into names and types.
+QList<ColumnDefinition> columns(const QString &table);
+
+} // namespace Schema

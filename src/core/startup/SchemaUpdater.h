@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStringList>
+
+// What one schema update did.
+struct SchemaUpdateResult
+{
+    bool failed = false; // stopped by an error it could not pass over (see error)
+    QSqlError error;
+    QStringList created;    // tables created
+    QStringList added;      // "TABLE.COLUMN" added
+    QStringList altered;    // "TABLE.COLUMN" given its declared type
+    QStringList passedOver; // "TABLE.COLUMN: reason" for statements the database refused
+};
+
+// Brings a database to the program's schema: creates missing tables, adds missing columns and
+// gives a column whose type or width differs its declared type. A statement the database
+// refuses (a narrower width that stored values do not fit, a rejected definition) is passed
+// over and the column keeps what it had; a failure to read the catalogue or a lost connection
+// stops the update. Columns whose type already matches are left alone.
+class SchemaUpdater
+{
+public:
+    static SchemaUpdateResult update(const QSqlDatabase &db);
+
+    // "update control set fversion = ?" with the program's version (or the one given).
+    static bool storeVersion(const QSqlDatabase &db, const QString &version, QSqlError *error = nullptr);
+
+    // Creates the table CONTROL, empty, as an installation's database is delivered. Does
+    // nothing when it exists.
+    static bool createControlTable(const QSqlDatabase &db, QSqlError *error = nullptr);
+
+    // Builds every table on a database (empty or older), inserts the first-start CONTROL row
+    // when the table is empty and stores the program's version; what a first start leaves.
+    static bool createFullSchema(const QSqlDatabase &db, QSqlError *error = nullptr);
+
+    // The first-start row: "9999", "Quenmar" and the program's version.
+    static bool insertFirstRow(const QSqlDatabase &db, QSqlError *error = nullptr);
+};

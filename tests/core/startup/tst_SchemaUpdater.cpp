@@ -1,0 +1,185 @@
+#include "core/startup/ProgramVersion.h"
+#include "core/startup/Schema.h"
+#include "core/startup/SchemaUpdater.h"
+#include "platform/db/Sql.h"
+#include "platform/db/SqlDialect.h"
+#include "support/TestDatabase.h"
+
+#include <QTest>
+
+namespace {
+
+int columnCount(const QSqlDatabase &db, const QString &table)
+{
+    QSqlError error;
+    const auto columns = SqlDialect::of(db).columns(db, table, &error);
+    return columns ? int(columns->size()) : -1;
+}
+
+std::optional<ColumnType> columnType(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QSqlError error;
+    for (const CatalogColumn &c : SqlDialect::of(db).columns(db, table, &error).value_or(QList<CatalogColumn>()))
+        if (c.name == column)
+            return c.type;
+    return std::nullopt;
+}
+
+ColumnType text(int length)
+{
+    return {ColumnType::Kind::Text, length, 0, 0};
+}
+
+} // namespace
+
+class tst_SchemaUpdater : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void definitionsSplitIntoColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("count");
+        const int counts[] = {23, 7, 5, 3, 4, 9, 4, 46, 4, 10, 2, 21, 3, 26};
+        const QStringList names = Schema::tableNames();
+        QCOMPARE(names.size(), 14);
+        for (int i = 0; i < names.size(); ++i)
+            QTest::newRow(names.at(i).toUtf8().constData()) << names.at(i) << counts[i];
+    }
+    void definitionsSplitIntoColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, count);
+        const QList<ColumnDefinition> columns = Schema::columns(table);
+        QCOMPARE(columns.size(), count);
+        QSet<QString> names;
+        for (const ColumnDefinition &column : columns) {
+            QVERIFY2(column.type, qPrintable(column.name + QLatin1Char(' ') + column.typeText));
+            QVERIFY(isPlainIdentifier(column.name));
+            names.insert(column.name);
+        }
+        QCOMPARE(names.size(), count);
+    }
+
+    void comparesVersionsAsNumbers_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("equal") << "3.3.4"
+                               << "3.3.4" << 0;
+        QTest::newRow("older revision") << "3.3.3"
+                                        << "3.3.4" << -1;
+        QTest::newRow("newer revision") << "3.3.5"
+                                        << "3.3.4" << 1;
+        QTest::newRow("ten after nine") << "3.10.0"
+                                        << "3.9.7" << 1;
+        QTest::newRow("nine before ten") << "3.9.0"
+                                         << "3.10.0" << -1;
+        QTest::newRow("empty is oldest") << ""
+                                         << "3.3.4" << -1;
+        QTest::newRow("both empty") << ""
+                                    << "" << 0;
+        QTest::newRow("missing part") << "3.3"
+                                      << "3.3.0" << 0;
+        QTest::newRow("blanks") << " 3.3.4 "
+                                << "3.3.4" << 0;
+        QTest::newRow("text part") << "3.3.a"
+                                   << "3.3.b" << -1;
+    }
+    void comparesVersionsAsNumbers()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, expected);
+        QCOMPARE(compareVersions(left, right), expected);
+        QCOMPARE(compareVersions(right, left), -expected);
+    }
+
+    // From an empty CONTROL to the whole schema; a second run then changes nothing.
+    void buildsTheWholeSchema_data() { TestDatabase::addBackendColumn(); }
+    void buildsTheWholeSchema()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend, TestDatabase::Content::Empty);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(SchemaUpdater::createControlTable(db));
+        QVERIFY(SchemaUpdater::insertFirstRow(db));
+        const SchemaUpdateResult first = SchemaUpdater::update(db);
+        QVERIFY2(!first.failed, qPrintable(Sql::errorMessage(first.error)));
+        QCOMPARE(first.created.size(), 13);
+        QVERIFY(first.passedOver.isEmpty());
+        for (const QString &table : Schema::tableNames())
+            QCOMPARE(columnCount(db, table), int(Schema::columns(table).size()));
+        QVERIFY(SchemaUpdater::storeVersion(db, ProgramVersion::text()));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select funitcode from control"))->toString(), QStringLiteral("9999"));
+
+        const SchemaUpdateResult second = SchemaUpdater::update(db);
+        QVERIFY(!second.failed);
+        QVERIFY(second.created.isEmpty() && second.added.isEmpty() && second.altered.isEmpty());
+        QVERIFY(second.passedOver.isEmpty());
+
+        // The widths hold after the build on both databases.
+        QVERIFY(
+            !Sql::execute(db, QStringLiteral("insert into college (fcollcode) values (?)"), {QStringLiteral("12345")}));
+        QVERIFY(
+            Sql::execute(db, QStringLiteral("insert into convo (fcollcode) values (?)"), {QStringLiteral("12345")}));
+    }
+
+    // A missing table is created, a missing column appended, a changed width re-declared; a
+    // column whose stored values would not fit a narrower width keeps its width and its data.
+    void mendsAnOlderDatabase_data() { TestDatabase::addBackendColumn(); }
+    void mendsAnOlderDatabase()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        const SqlDialect &dialect = SqlDialect::of(db);
+        QSqlError error;
+        QVERIFY(Sql::execute(db, QStringLiteral("drop table degree")));
+        QVERIFY(Sql::execute(db, QStringLiteral("alter table convo drop column fregisterno")));
+        QVERIFY(dialect.alterColumn(db, QStringLiteral("CONVO"), QStringLiteral("FNAME"), text(150), &error));
+        QVERIFY(dialect.alterColumn(db, QStringLiteral("CONVO"), QStringLiteral("FREGNO"), text(15), &error));
+        QVERIFY(dialect.alterColumn(db, QStringLiteral("KANLIB"), QStringLiteral("FENGNAME"), text(20), &error));
+        QVERIFY(Sql::execute(db, QStringLiteral("insert into convo (fregno, fname) values (?, ?)"),
+                             {QStringLiteral("REG12345678901"), QString(120, QLatin1Char('n'))}));
+        QVERIFY(Sql::execute(db, QStringLiteral("insert into kanlib (fengname) values (?)"), {QStringLiteral("word")}));
+
+        const SchemaUpdateResult result = SchemaUpdater::update(db);
+        QVERIFY2(!result.failed, qPrintable(Sql::errorMessage(result.error)));
+        QCOMPARE(result.created, QStringList{QStringLiteral("DEGREE")});
+        QCOMPARE(result.added, QStringList{QStringLiteral("CONVO.FREGISTERNO")});
+        QCOMPARE(result.altered, QStringList{QStringLiteral("KANLIB.FENGNAME")});
+        QCOMPARE(result.passedOver.size(), 2);
+        QVERIFY(result.passedOver.at(0).startsWith(QLatin1String("CONVO.FREGNO: ")));
+        QVERIFY(result.passedOver.at(1).startsWith(QLatin1String("CONVO.FNAME: ")));
+
+        QCOMPARE(columnCount(db, QStringLiteral("DEGREE")), 9);
+        QCOMPARE(columnCount(db, QStringLiteral("CONVO")), 46);
+        QCOMPARE(columnType(db, QStringLiteral("CONVO"), QStringLiteral("FREGISTERNO")), std::optional(text(100)));
+        QCOMPARE(columnType(db, QStringLiteral("CONVO"), QStringLiteral("FREGNO")), std::optional(text(15)));
+        QCOMPARE(columnType(db, QStringLiteral("KANLIB"), QStringLiteral("FENGNAME")), std::optional(text(50)));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fregno from convo"))->toString(),
+                 QStringLiteral("REG12345678901"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fengname from kanlib"))->toString(), QStringLiteral("word"));
+    }
+
+    void createsTheFullSchemaForFixtures_data() { TestDatabase::addBackendColumn(); }
+    void createsTheFullSchemaForFixtures()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QCOMPARE(Sql::scalar(tdb.db(), QStringLiteral("select count(*) from control"))->toInt(), 1);
+        QCOMPARE(Sql::scalar(tdb.db(), QStringLiteral("select fversion from control"))->toString(),
+                 ProgramVersion::text());
+        QCOMPARE(SqlDialect::of(tdb.db()).tables(tdb.db(), nullptr)->size(), 14);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SchemaUpdater)
+#include "tst_SchemaUpdater.moc"
