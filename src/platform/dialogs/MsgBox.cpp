@@ -2,8 +2,28 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
+
+// The buttons in the order the request names them, for choosing the default one.
+QList<QAbstractButton *> orderedButtons(QMessageBox &box, MsgButtons buttons)
+{
+    using SB = QMessageBox::StandardButton;
+    QList<SB> kinds;
+    switch (buttons) {
+    case MsgButtons::Ok: kinds = {SB::Ok}; break;
+    case MsgButtons::OkCancel: kinds = {SB::Ok, SB::Cancel}; break;
+    case MsgButtons::YesNo: kinds = {SB::Yes, SB::No}; break;
+    case MsgButtons::YesNoCancel: kinds = {SB::Yes, SB::No, SB::Cancel}; break;
+    case MsgButtons::RetryCancel: kinds = {SB::Retry, SB::Cancel}; break;
+    case MsgButtons::AbortRetryIgnore: kinds = {SB::Abort, SB::Retry, SB::Ignore}; break;
+    }
+    QList<QAbstractButton *> result;
+    for (SB kind : kinds)
+        result << box.button(kind);
+    return result;
+}
 
 class DesktopMessageService final : public MessageService
 {
@@ -29,6 +49,9 @@ public:
         case MsgButtons::RetryCancel: box.setStandardButtons(SB::Retry | SB::Cancel); break;
         case MsgButtons::AbortRetryIgnore: box.setStandardButtons(SB::Abort | SB::Retry | SB::Ignore); break;
         }
+        const QList<QAbstractButton *> order = orderedButtons(box, request.buttons);
+        if (request.defaultButton >= 0 && request.defaultButton < order.size())
+            box.setDefaultButton(qobject_cast<QPushButton *>(order.at(request.defaultButton)));
         switch (box.exec()) {
         case SB::Cancel: return MsgAnswer::Cancel;
         case SB::Yes: return MsgAnswer::Yes;
@@ -66,5 +89,11 @@ void MessageService::install(MessageService *service)
 
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
 {
-    return MessageService::current()->show({text, title.isEmpty() ? programTitle() : title, icon, buttons});
+    return MsgBox(text, buttons, icon, title, 0);
+}
+
+MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton)
+{
+    return MessageService::current()->show(
+        {text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
 }

@@ -16,6 +16,7 @@ struct MsgBoxRequest
     QString title;
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
+    int defaultButton = 0; // which button Enter presses, counted from 0 in the order above
 };
 
 class MessageService
@@ -39,3 +40,5 @@ inline QString programTitle()
 // Shows a message box; an empty title means the program's title.
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                  const QString &title = QString());
+// The same with another default button (1 makes No the default of Yes/No).
+MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton);
