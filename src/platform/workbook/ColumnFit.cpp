@@ -1,6 +1,6 @@
 #include "ColumnFit.h"
 
-#include <QFontMetricsF>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -37,14 +37,14 @@ double ColumnFit::textPixels(const QString &line, const CellFormat &format)
         return line.size() * size * EstimatedEm * 96.0 / 72.0 * (bold ? 1.1 : 1.0);
 
     const QString key = name + QLatin1Char('|') + QString::number(size) + (bold ? QStringLiteral("|b") : QString());
-    auto it = m_fonts.find(key);
-    if (it == m_fonts.end()) {
+    auto it = m_metrics.find(key);
+    if (it == m_metrics.end()) {
         QFont font(name);
         font.setPointSizeF(size);
         font.setBold(bold);
-        it = m_fonts.insert(key, font);
+        it = m_metrics.insert(key, QFontMetricsF(font, &device96()));
     }
-    return QFontMetricsF(*it, &device96()).horizontalAdvance(line);
+    return it->horizontalAdvance(line);
 }
 
 double ColumnFit::width(const QString &text, const CellFormat &format)

@@ -2,7 +2,7 @@
 
 #include "platform/workbook/CellFormat.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 
@@ -22,5 +22,5 @@ public:
     double textPixels(const QString &line, const CellFormat &format);
 
 private:
-    QHash<QString, QFont> m_fonts;
+    QHash<QString, QFontMetricsF> m_metrics;
 };

@@ -193,8 +193,30 @@ const std::vector<typename Map::mapped_type::value_type> *stepsOf(const Map &map
 }
 } // namespace
 
+bool Sheet::takesColumnFormat(int row, int column) const
+{
+    if (m_rowSteps.count(row))
+        return false;
+    const Entry *e = findEntry(row, column);
+    return !e || e->steps.empty();
+}
+
+const CellFormat &Sheet::cachedColumnFormat(int column) const
+{
+    if (m_columnFormatCacheAt != m_nextSequence) {
+        m_columnFormatCache.clear();
+        m_columnFormatCacheAt = m_nextSequence;
+    }
+    auto it = m_columnFormatCache.find(column);
+    if (it == m_columnFormatCache.end())
+        it = m_columnFormatCache.emplace(column, columnFormat(column)).first;
+    return it->second;
+}
+
 CellFormat Sheet::cellFormat(int row, int column) const
 {
+    if (takesColumnFormat(row, column))
+        return cachedColumnFormat(column);
     const Entry *e = findEntry(row, column);
     return fold({&m_sheetSteps, stepsOf(m_rowSteps, row), stepsOf(m_columnSteps, column), e ? &e->steps : nullptr});
 }

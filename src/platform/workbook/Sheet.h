@@ -87,6 +87,8 @@ public:
     // The whole-sheet steps alone: the format of cells no row or column step covers.
     CellFormat sheetFormat() const;
     bool hasRowFormat(int row) const { return m_rowSteps.count(row) > 0; }
+    // True when no row or cell step of its own covers the cell: its format is its column's.
+    bool takesColumnFormat(int row, int column) const;
 
     // Heights in points, widths in the spreadsheet's characters. Setting all rows or all columns
     // replaces every height or width set before, as selecting the whole sheet does.
@@ -159,6 +161,7 @@ private:
     const Entry *findEntry(int row, int column) const;
     void dropIfBare(int row, int column);
     CellFormat fold(std::initializer_list<const std::vector<Step> *> lists) const;
+    const CellFormat &cachedColumnFormat(int column) const;
 
     QString m_name;
     std::map<int, std::map<int, Entry>> m_cells;
@@ -175,4 +178,7 @@ private:
     PageSetup m_pageSetup;
     std::optional<CellRange> m_selection;
     QString m_error;
+    // Column formats as of the step counter they were folded at.
+    mutable std::map<int, CellFormat> m_columnFormatCache;
+    mutable quint64 m_columnFormatCacheAt = 0;
 };

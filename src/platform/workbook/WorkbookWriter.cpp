@@ -111,6 +111,19 @@ public:
         return f;
     }
 
+    // Most cells take their column's format: one look-up per column of a sheet.
+    lxw_format *columnFormat(const Sheet &sheet, int column)
+    {
+        if (&sheet != m_columnsOf) {
+            m_columnFormats.clear();
+            m_columnsOf = &sheet;
+        }
+        auto it = m_columnFormats.find(column);
+        if (it == m_columnFormats.end())
+            it = m_columnFormats.insert(column, format(sheet.columnFormat(column)));
+        return *it;
+    }
+
     // UTF-8 text that lives until the workbook is closed.
     const char *keep(const QString &text)
     {
@@ -130,28 +143,34 @@ public:
 private:
     lxw_workbook *m_book;
     QHash<QString, lxw_format *> m_formats;
+    const Sheet *m_columnsOf = nullptr;
+    QHash<int, lxw_format *> m_columnFormats;
     std::list<QByteArray> m_texts;
     QString m_error;
 };
 
 void writeCell(Run &run, lxw_worksheet *ws, const Sheet &sheet, int row, int column, const Cell &cell)
 {
-    lxw_format *f = run.format(sheet.cellFormat(row, column));
+    lxw_format *f = sheet.takesColumnFormat(row, column) ? run.columnFormat(sheet, column)
+                                                         : run.format(sheet.cellFormat(row, column));
     const auto r = lxw_row_t(row - 1);
     const auto c = lxw_col_t(column - 1);
-    const QString where = QStringLiteral("Sheet \"%1\", cell %2").arg(sheet.name(), CellRange::cell(row, column).address());
+    lxw_error result = LXW_NO_ERROR;
     switch (cell.type) {
     case Cell::Type::Text:
-        run.check(worksheet_write_string(ws, r, c, run.keep(escapeText(cell.text)), f), where);
+        // The library copies cell texts into its table of strings.
+        result = worksheet_write_string(ws, r, c, escapeText(cell.text).toUtf8().constData(), f);
         break;
     case Cell::Type::Number:
-        run.check(worksheet_write_number(ws, r, c, cell.number, f), where);
+        result = worksheet_write_number(ws, r, c, cell.number, f);
         break;
     case Cell::Type::Empty:
         if (f)
-            run.check(worksheet_write_blank(ws, r, c, f), where);
+            result = worksheet_write_blank(ws, r, c, f);
         break;
     }
+    if (result != LXW_NO_ERROR)
+        run.check(result, QStringLiteral("Sheet \"%1\", cell %2").arg(sheet.name(), CellRange::cell(row, column).address()));
 }
 
 // Columns in runs of equal width and format, so the file holds no overlapping column entries.
