@@ -3,6 +3,7 @@
 #include "platform/workbook/Sheet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
