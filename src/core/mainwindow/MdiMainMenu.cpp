@@ -9,6 +9,7 @@
 #include "core/mainwindow/ToolbarStateStore.h"
 #include "core/mainwindow/WindowRegistry.h"
 #include "core/session/NavRecordset.h"
+#include "core/startup/ProgramVersion.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/Pickers.h"
@@ -26,15 +27,6 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QUrl>
-
-namespace {
-
-QString programVersion()
-{
-    return QStringLiteral("3.3.4");
-}
-
-} // namespace
 
 MdiMainMenu::MdiMainMenu(Session &session, QWidget *parent)
     : QMainWindow(parent)
@@ -181,7 +173,7 @@ void MdiMainMenu::disableUnregisteredEntries()
 
 void MdiMainMenu::showSessionPanels()
 {
-    m_statusBar->setPanelText(MainStatusBar::VersionPanel, QStringLiteral("Version:") + programVersion());
+    m_statusBar->setPanelText(MainStatusBar::VersionPanel, QStringLiteral("Version:") + ProgramVersion::text());
     m_statusBar->setPanelText(MainStatusBar::SessionPanel, m_session.gConvoCode + QStringLiteral(" / ") +
                                                                m_session.gDatabaseName + QStringLiteral(" / ") +
                                                                m_session.gUserName);
