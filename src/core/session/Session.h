@@ -56,6 +56,7 @@ public:
     QString gUserName;
     QString gConvoCode;
     QString gConvoName;
+    QString gUserSection;
 
     // Command protocol: the main window (or a test stand-in) and its target.
     CommandHost *gMainWindow = nullptr;

@@ -1,0 +1,139 @@
+#include "UserStore.h"
+
+#include "core/signin/Rights.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+std::optional<QStringList> texts(const std::optional<QVariantList> &values)
+{
+    if (!values)
+        return std::nullopt;
+    QStringList result;
+    for (const QVariant &value : *values)
+        result << value.toString();
+    return result;
+}
+
+} // namespace
+
+std::optional<QStringList> UserStore::userNames()
+{
+    return texts(Sql::firstColumn(m_db, QStringLiteral("select fusername from masuser order by fusername"), {},
+                                  &m_error));
+}
+
+std::optional<QStringList> UserStore::convocationCodes()
+{
+    return texts(Sql::firstColumn(m_db, QStringLiteral("select fconvocode from masconvo order by fconvocode"), {},
+                                  &m_error));
+}
+
+bool UserStore::findUser(const QString &name, std::optional<UserRow> *found)
+{
+    QSqlQuery query(m_db);
+    if (!Sql::exec(query,
+                   QStringLiteral("select fusername, fpasswd, fpermission, fsection from masuser "
+                                  "where upper(trim(fusername)) = upper(trim(?))"),
+                   {name})) {
+        m_error = query.lastError();
+        return false;
+    }
+    found->reset();
+    if (query.next()) {
+        UserRow row;
+        row.name = query.value(0).toString();
+        row.password = query.value(1).toString();
+        row.permission = query.value(2).toString();
+        row.section = query.value(3).isNull() ? QStringLiteral("A") : query.value(3).toString();
+        *found = row;
+    }
+    return true;
+}
+
+bool UserStore::convocationName(const QString &code, std::optional<QString> *name)
+{
+    QSqlQuery query(m_db);
+    if (!Sql::exec(query,
+                   QStringLiteral("select fconvoname from masconvo where upper(trim(fconvocode)) = upper(trim(?))"),
+                   {code})) {
+        m_error = query.lastError();
+        return false;
+    }
+    name->reset();
+    if (query.next())
+        *name = query.value(0).toString();
+    return true;
+}
+
+std::optional<bool> UserStore::isEmpty()
+{
+    const std::optional<QVariant> count =
+        Sql::scalar(m_db, QStringLiteral("select count(*) from masuser"), {}, &m_error);
+    if (!count)
+        return std::nullopt;
+    return count->toInt() == 0;
+}
+
+bool UserStore::setPassword(const QString &userName, const QString &passwordHash)
+{
+    Transaction transaction(m_db);
+    const int changed =
+        Sql::executeCount(m_db, QStringLiteral("update masuser set fpasswd = ? where upper(trim(fusername)) = upper(trim(?))"),
+                          {passwordHash, userName}, &m_error);
+    if (changed != 1) {
+        if (changed == 0)
+            m_error = QSqlError(QString(), QStringLiteral("The user ") + userName + QStringLiteral(" no longer exists"));
+        return false;
+    }
+    if (!transaction.commit()) {
+        m_error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+bool UserStore::addUser(const UserRow &user)
+{
+    Transaction transaction(m_db);
+    if (!Sql::execute(m_db,
+                      QStringLiteral("insert into masuser (fusername, fpasswd, fpermission, fsection) values (?, ?, ?, ?)"),
+                      {user.name, user.password, user.permission, user.section}, &m_error))
+        return false;
+    if (!transaction.commit()) {
+        m_error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+bool UserStore::grantFormerlyOpenEntries()
+{
+    Transaction transaction(m_db);
+    QSqlQuery query(m_db);
+    if (!Sql::exec(query, QStringLiteral("select fusername, fpermission from masuser where fpermission is not null"))) {
+        m_error = query.lastError();
+        return false;
+    }
+    QList<std::pair<QString, QString>> changes;
+    while (query.next()) {
+        const QString rights = query.value(1).toString();
+        const QString granted = Rights::withFormerlyOpenEntries(rights);
+        if (granted != rights)
+            changes.append({query.value(0).toString(), granted});
+    }
+    for (const auto &[user, rights] : changes) {
+        if (!Sql::execute(m_db, QStringLiteral("update masuser set fpermission = ? where fusername = ?"), {rights, user},
+                          &m_error))
+            return false;
+    }
+    if (!transaction.commit()) {
+        m_error = transaction.error();
+        return false;
+    }
+    return true;
+}

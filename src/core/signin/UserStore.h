@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A row of MASUSER as the sign-in reads it.
+struct UserRow
+{
+    QString name;
+    QString password;   // FPASSWD: a hash text or the old shifted form
+    QString permission; // FPERMISSION; empty when null
+    QString section;    // FSECTION; "A" when null
+};
+
+// The sign-in's reads and writes of MASUSER and MASCONVO. Every value is bound; a user name
+// is looked up without regard to case and surrounding blanks.
+class UserStore
+{
+public:
+    explicit UserStore(QSqlDatabase db)
+        : m_db(std::move(db))
+    {
+    }
+
+    // User names in name order; nothing on a failed query (see error()).
+    std::optional<QStringList> userNames();
+    // Convocation codes in code order.
+    std::optional<QStringList> convocationCodes();
+    // False on a failed query; *found is empty when no user has that name.
+    bool findUser(const QString &name, std::optional<UserRow> *found);
+    // The convocation's name; empty when it has none; nothing when there is no such code.
+    bool convocationName(const QString &code, std::optional<QString> *name);
+    // True when MASUSER has no row.
+    std::optional<bool> isEmpty();
+
+    bool setPassword(const QString &userName, const QString &passwordHash);
+    bool addUser(const UserRow &user);
+
+    // Gives every user the entries earlier versions left always enabled (see Rights).
+    bool grantFormerlyOpenEntries();
+
+    QSqlError error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    QSqlError m_error;
+};
