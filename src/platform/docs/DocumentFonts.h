@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/docs/DocumentModel.h"
+
+#include <QFont>
+
+// Font names as the layouts give them (Windows names) resolve through fontconfig, which the
+// project's configuration maps to metric-compatible fonts; the Kannada fonts come from the data
+// folder. A document whose font resolves to nothing close is refused before any output.
+namespace DocumentFonts {
+
+// Loads every font file of a folder (the data folder's fonts/) for this run; returns how many.
+int loadFolder(const QString &folder);
+
+// True when the name is an installed family or one the font configuration maps to a font.
+bool resolves(const QString &fontName);
+
+// The first font of the document that does not resolve, or an empty text.
+QString firstMissingFont(const Document &document);
+
+// The message a run shows when it refuses a document for a missing font.
+QString missingFontMessage(const QString &fontName);
+
+// The font the layout uses for a character format, sized in points.
+QFont font(const CharFormat &format);
+
+} // namespace DocumentFonts

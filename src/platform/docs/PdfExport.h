@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/docs/DocumentLayout.h"
+
+// Writes laid-out documents as PDF files of our own making: every file is complete in itself
+// (its fonts embedded as subsets, its pictures inside), while the work of subsetting a font and
+// encoding a picture is done once per program run and reused by every file that needs it.
+namespace PdfExport {
+
+QByteArray toBytes(const DocumentLayout &layout);
+
+// Writes the file whole or not at all; false with *error (the system's reason) on failure.
+bool write(const DocumentLayout &layout, const QString &path, QString *error = nullptr);
+
+} // namespace PdfExport
