@@ -1,4 +1,5 @@
 #include "core/session/Session.h"
+#include "core/startup/Startup.h"
 #include "platform/files/DataFolder.h"
 
 #include <QApplication>
@@ -11,5 +12,10 @@ int main(int argc, char *argv[])
 
     Session session;
     Session::setCurrent(&session);
-    return 0;
+
+    Startup startup(session);
+    if (startup.run() == Startup::Outcome::Ended)
+        return 0;
+    // Ready for the sign-in; until it opens here, the splash stays until a key or a click closes it.
+    return QApplication::exec();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "SchemaUpdater.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+class QLabel;
+
+// The schema updater's window: brings the database to the program's schema, stores the
+// program's version, asks for a restart and ends the program.
+class FRMVERSION : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FRMVERSION(const QSqlDatabase &db, QWidget *parent = nullptr);
+
+    QLabel *Label1() const { return m_label1; }
+
+    // The update run. A failure is shown and ends the program without storing the version,
+    // so the next start tries again.
+    void run();
+    SchemaUpdateResult UPD_VERSION();
+
+private:
+    void fail(const QSqlError &error);
+
+    QSqlDatabase m_db;
+    QLabel *m_label1 = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// The settings file "Quillora.INI" in the data folder: section "APATH" names the database
+// ("DBASEPATH" = "SQLITE" or "PGSQL"; for PostgreSQL "SERVERNAME" = host[:port], "USERNAME",
+// "PASSWORD" encoded); section "INSTITUTIONS" maps institution codes to display names.
+namespace StartupSettings {
+
+// The settings file's path in the data folder.
+QString iniPath();
+
+// The password encoding of the settings file: with n the length of the typed text, every
+// character's code is raised by n. Nothing when a character would leave the 8-bit range.
+std::optional<QString> encodePassword(const QString &typed);
+QString decodePassword(const QString &stored);
+
+struct Values
+{
+    QString dbPath;   // "DBASEPATH" as written
+    QString server;   // "SERVERNAME" as written
+    QString user;     // "USERNAME"; "dqx" when missing
+    QString password; // "PASSWORD" decoded
+};
+Values read(const QString &path);
+
+// Writes the settings the dialog collected; the server, user and password only for PostgreSQL.
+// False when the password cannot be encoded or the file cannot be written.
+bool write(const QString &path, const QString &dbPath, const QString &server, const QString &user,
+           const QString &typedPassword);
+
+struct ServerAddress
+{
+    QString host;
+    int port = 5432;
+};
+// "host", "host:port" or "[v6-address]:port"; nothing when the port is not a number.
+std::optional<ServerAddress> parseServer(const QString &server);
+
+// Institution code -> display name, from the section "INSTITUTIONS"; empty when absent.
+QHash<QString, QString> institutionNames(const QString &path);
+
+} // namespace StartupSettings

@@ -1,0 +1,300 @@
+#include "core/session/Session.h"
+#include "core/startup/DbPathaccess.h"
+#include "core/startup/FRMVERSION.h"
+#include "core/startup/FrmFlash.h"
+#include "core/startup/Schema.h"
+#include "core/startup/SchemaUpdater.h"
+#include "core/startup/Startup.h"
+#include "core/startup/StartupSettings.h"
+#include "core/startup/StartupSteps.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/Sql.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/files/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDataFolder.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs action on the settings dialog as soon as start-up shows it.
+void whenSettingsShown(QObject *context, std::function<void(DbPathaccess *)> action)
+{
+    auto *timer = new QTimer(context);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, action] {
+        if (auto *dialog = qobject_cast<DbPathaccess *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+void pressEscape(DbPathaccess *dialog)
+{
+    QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
+const QString kTerminated = QStringLiteral("Application Terminated.");
+const QString kRestart = QStringLiteral("For the New changes to take Effect Restart the Application");
+const QString kModified = QStringLiteral("Database modified successfully. Restart the Application");
+const QString kMismatch = QStringLiteral("Version Mismatch, Install latest exe or call Quenmar");
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestDataFolder>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_pgDatabase = QStringLiteral("dqxstart_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_counter);
+    }
+    void cleanup()
+    {
+        closeConnection(StartupSteps::mainConnectionName());
+        closeConnection(QStringLiteral("prepared"));
+        if (!qEnvironmentVariableIsEmpty("DQX_TEST_PG")) {
+            DbTarget server = TestDatabase::postgresServer();
+            server.database = m_pgDatabase;
+            dropPostgresDatabase(server);
+        }
+        m_dialogs.reset();
+        m_home.reset();
+    }
+
+    // No settings file: the dialog, then the update of a new database, then the sign-in.
+    void firstStart_data() { TestDatabase::addBackendColumn(); }
+    void firstStart()
+    {
+        QFETCH(QString, backend);
+        const bool postgres = backend == QLatin1String("postgres");
+        whenSettingsShown(this, [postgres](DbPathaccess *dialog) {
+            if (postgres) {
+                const DbTarget server = TestDatabase::postgresServer();
+                dialog->txtdbpath()->setCurrentIndex(1);
+                dialog->txtSrvrname()->setText(QStringLiteral("%1:%2").arg(server.host).arg(server.port));
+                dialog->txtUser()->setText(server.user);
+                dialog->txtPassword()->setText(server.password);
+            }
+            QTest::mouseClick(dialog->CmdOk(), Qt::LeftButton);
+        });
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts(), QStringList{kRestart});
+        QVERIFY(m_dialogs->programEnded());
+        QVERIFY(QFile::exists(m_home->file(QStringLiteral("Quillora.INI"))));
+
+        m_dialogs->clearShown();
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts(), QStringList{kModified});
+        QCOMPARE(m_dialogs->shown().at(0).icon, MsgIcon::Information);
+        const QSqlDatabase db = QSqlDatabase::database(StartupSteps::mainConnectionName());
+        QCOMPARE(SqlDialect::of(db).isPostgres(), postgres);
+        for (const QString &table : Schema::tableNames())
+            QCOMPARE(SqlDialect::of(db).columns(db, table, nullptr)->size(), Schema::columns(table).size());
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        // An over-long value is refused on either database.
+        QVERIFY(!Sql::execute(db, QStringLiteral("update control set funitcode = ?"), {QString(11, QLatin1Char('9'))}));
+
+        IniFile(StartupSettings::iniPath())
+            .setValue(QStringLiteral("INSTITUTIONS"), QStringLiteral("9999"), QStringLiteral("Test University"));
+        m_dialogs->clearShown();
+        Session session;
+        Startup startup(session, options());
+        QCOMPARE(startup.run(), Startup::Outcome::ReadyForSignIn);
+        QVERIFY(m_dialogs->texts().isEmpty());
+        QVERIFY(session.gConn.isOpen());
+        QCOMPARE(session.gDatabaseName, QStringLiteral("CONVO"));
+        QCOMPARE(session.gDbType, postgres ? QStringLiteral("PGSQL") : QStringLiteral("SQLITE"));
+        QCOMPARE(session.gUnitCode, QStringLiteral("9999"));
+        QCOMPARE(session.gCompany, QStringLiteral("Test University"));
+        QCOMPARE(startup.mainWindowCaption(), QStringLiteral("Orvane, Test University"));
+        QVERIFY(!session.gControlRs.isEmpty());
+        QVERIFY(startup.splash());
+        QCOMPARE(startup.splash()->lblVer()->text(), QStringLiteral("Version 3.3.4"));
+        QCOMPARE(startup.splash()->labelname()->text(), QStringLiteral("Test University"));
+        QVERIFY(startup.splash()->labelname()->isVisible());
+        QVERIFY(!startup.splash()->labelwait()->isVisible());
+    }
+
+    // The stored version decides: older (or none) updates, newer refuses, equal goes on.
+    void comparesTheStoredVersion_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same") << QVariant(QStringLiteral("3.3.4")) << int(Startup::Outcome::ReadyForSignIn) << "";
+        QTest::newRow("newer") << QVariant(QStringLiteral("3.3.5")) << int(Startup::Outcome::Ended) << kMismatch;
+        QTest::newRow("newer by numbers")
+            << QVariant(QStringLiteral("3.10.0")) << int(Startup::Outcome::Ended) << kMismatch;
+        QTest::newRow("older") << QVariant(QStringLiteral("3.2.9")) << int(Startup::Outcome::Ended) << kModified;
+        QTest::newRow("null") << QVariant() << int(Startup::Outcome::Ended) << kModified;
+    }
+    void comparesTheStoredVersion()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {stored}));
+        QCOMPARE(int(run()), outcome);
+        QCOMPARE(m_dialogs->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_dialogs->programEnded(), !message.isEmpty());
+        const QString after = Sql::scalar(db, QStringLiteral("select fversion from control")).value_or(QVariant()).toString();
+        QCOMPARE(after, message == kModified ? QStringLiteral("3.3.4") : stored.toString());
+    }
+
+    void refusesBadSettings_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        const QByteArray sqlite = "[APATH]\nDBASEPATH=SQLITE\n";
+        QTest::newRow("empty type, no") << QByteArray("[APATH]\nDBASEPATH=\n") << "CONVO.DBS" << int(MsgAnswer::No)
+                                        << QStringList{
+                                               QStringLiteral("Database type not specified. Define database type?")};
+        QTest::newRow("empty type, yes") << QByteArray("[APATH]\n") << "CONVO.DBS" << int(MsgAnswer::Yes)
+                                         << QStringList{
+                                                QStringLiteral("Database type not specified. Define database type?"),
+                                                kTerminated};
+        QTest::newRow("no marker") << sqlite << "" << -1 << QStringList{QStringLiteral("DB name not specified!!")};
+        QTest::newRow("old server type")
+            << QByteArray("[APATH]\nDBASEPATH=SQLSRVR\n") << "CONVO.DBS" << -1
+            << QStringList{QStringLiteral("The database type SQLSRVR cannot be used here: choose SQLITE or PGSQL"),
+                           kTerminated};
+    }
+    void refusesBadSettings()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, marker);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        m_home->write(QStringLiteral("Quillora.INI"), settings);
+        if (!marker.isEmpty())
+            m_home->write(marker);
+        if (answer >= 0)
+            m_dialogs->answer(MsgAnswer(answer));
+        whenSettingsShown(this, pressEscape);
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts(), texts);
+        QVERIFY(m_dialogs->programEnded());
+        QVERIFY(!QFile::exists(m_home->file(QStringLiteral("DATABASE/CONVO.sqlite"))));
+    }
+
+    // A database that holds tables but not CONTROL is not the program's: number, text, end.
+    void stopsWithoutControl()
+    {
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("drop table control")));
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        QVERIFY(m_dialogs->lastText().contains(QLatin1String("control")));
+        QVERIFY(m_dialogs->programEnded());
+    }
+
+    // An update that cannot read the catalogue says why, ends, and keeps the old version, so
+    // the next start tries again.
+    void failedUpdateKeepsTheVersion()
+    {
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("update control set fversion = ?"), {QStringLiteral("3.0.0")}));
+        {
+            QSqlDatabase closed = QSqlDatabase::cloneDatabase(tdb.db(), QStringLiteral("closed"));
+            FRMVERSION window(closed);
+            window.run();
+            QCOMPARE(window.Label1()->text(), QStringLiteral("Configuring Database Please wait . . ."));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("closed"));
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        QCOMPARE(m_dialogs->shown().at(0).icon, MsgIcon::Exclamation);
+        QVERIFY(m_dialogs->programEnded());
+        QCOMPARE(Sql::scalar(tdb.db(), QStringLiteral("select fversion from control"))->toString(),
+                 QStringLiteral("3.0.0"));
+    }
+
+    void mapsServerErrors_data()
+    {
+        QTest::addColumn<bool>("wrongPassword");
+        QTest::newRow("login refused") << true;
+        QTest::newRow("server unreachable") << false;
+    }
+    void mapsServerErrors()
+    {
+        if (qEnvironmentVariableIsEmpty("DQX_TEST_PG"))
+            QSKIP("DQX_TEST_PG is not set");
+        QFETCH(bool, wrongPassword);
+        const DbTarget server = TestDatabase::postgresServer();
+        const int port = wrongPassword ? server.port : 1;
+        QVERIFY(StartupSettings::write(StartupSettings::iniPath(), QStringLiteral("PGSQL"),
+                                       QStringLiteral("%1:%2").arg(server.host).arg(port), server.user,
+                                       wrongPassword ? QStringLiteral("wrong") : server.password));
+        m_home->write(QStringLiteral("CONVO.DBS"));
+        whenSettingsShown(this, pressEscape);
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts().size(), 2);
+        if (wrongPassword) {
+            QVERIFY2(m_dialogs->texts().at(0).contains(QLatin1String("password")),
+                     qPrintable(m_dialogs->texts().at(0)));
+            QCOMPARE(m_dialogs->shown().at(0).icon, MsgIcon::None);
+        } else {
+            QCOMPARE(m_dialogs->texts().at(0), QStringLiteral("Change the Connection String"));
+            QCOMPARE(m_dialogs->shown().at(0).icon, MsgIcon::Information);
+        }
+        QCOMPARE(m_dialogs->texts().at(1), kTerminated);
+    }
+
+private:
+    Startup::Options options() const
+    {
+        Startup::Options result;
+        result.pauseMs = 0;
+        result.postgresDatabase = m_pgDatabase;
+        return result;
+    }
+
+    Startup::Outcome run()
+    {
+        Session session;
+        Startup startup(session, options());
+        return startup.run();
+    }
+
+    // A data folder with SQLite settings, the marker and a database holding the whole schema,
+    // reached through a connection of the test's own.
+    QSqlDatabase prepareEmbeddedHome()
+    {
+        m_home->write(QStringLiteral("Quillora.INI"), "[APATH]\nDBASEPATH=SQLITE\n");
+        m_home->write(QStringLiteral("CONVO.DBS"));
+        DbTarget target;
+        target.sqliteFile = m_home->file(QStringLiteral("DATABASE/CONVO.sqlite"));
+        const OpenResult opened = openConnection(target, QStringLiteral("prepared"));
+        if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db))
+            qWarning("could not prepare the embedded database");
+        return opened.db;
+    }
+
+    std::unique_ptr<TestDataFolder> m_home;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QString m_pgDatabase;
+    int m_counter = 0;
+};
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"
