@@ -15,3 +15,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows font names of the layouts resolve to metric-compatible Debian fonts for every
+# program on the machine (the spreadsheet application that opens the workbooks too); dqx also
+# loads the same rules itself at start.
+fontconf=/etc/fonts/conf.d/35-dqx-fonts.conf
+if ! cmp -s "$here/../config/fontconfig/dqx-fonts.conf" "$fontconf"; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo install -m 0644 "$here/../config/fontconfig/dqx-fonts.conf" "$fontconf"
+fi

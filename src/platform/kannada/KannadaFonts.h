@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// The legacy Kannada fonts are not free to ship: the site puts their files into the data folder's
+// "fonts" folder and the program loads them at start.
+namespace KannadaFonts {
+
+inline constexpr char nudi[] = "Nudi 01 e";
+inline constexpr char brh[] = "BRH Kannada";
+// The size at which the windows show Kannada fields.
+inline constexpr int fieldPointSize = 13;
+
+// The families every installation needs.
+QStringList requiredFamilies();
+
+// Loads every font file (.ttf, .otf, .ttc, any case) of the folder; returns the families added.
+// Needs a QGuiApplication.
+QStringList loadFolder(const QString &folder);
+// Loads the data folder's "fonts" folder.
+QStringList loadFromDataFolder();
+
+// True when the family can be drawn (compared without regard to case).
+bool isInstalled(const QString &family);
+// The required families that are not installed.
+QStringList missingFamilies();
+// The warning that names the missing families and where their files go; empty when none is missing.
+QString missingFontsWarning(const QStringList &missing);
+// The message of a run that cannot print Kannada text without the family.
+QString missingFontMessage(const QString &family);
+
+// The font a Kannada field or cell is shown in.
+QFont fieldFont(const QString &family);
+
+// Glyph codes as the font draws them. Legacy fonts built for windows-1252 keyboards keep the
+// glyphs of bytes 0x80..0x9F at that code page's code points (0x80 at U+20AC); this maps such
+// bytes there when the font lacks the byte's own code point. Other fonts get the text unchanged.
+QString drawableText(const QString &glyphs, const QFont &font);
+
+} // namespace KannadaFonts
