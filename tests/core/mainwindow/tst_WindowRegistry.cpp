@@ -158,6 +158,18 @@ private slots:
         QTRY_VERIFY(m_f->main->mdiArea()->subWindowList().isEmpty());
     }
 
+    void entryShortcutsWorkFromChildWindows()
+    {
+        registerChild(QStringLiteral("N11"));
+        registerChild(QStringLiteral("N44"));
+        m_f->main->menuAction(QStringLiteral("N11"))->trigger();
+        auto *degree = static_cast<RecordWindow *>(registry().loadedWindow(QStringLiteral("DEGREE")));
+        degree->field->setFocus();
+        QTest::keyClick(degree->field, Qt::Key_F3, Qt::ControlModifier);
+        QVERIFY(registry().loadedWindow(QStringLiteral("AUTOCORRECT")));
+        QVERIFY(degree->calls.isEmpty()); // not the command "next"
+    }
+
     void backupEntryRunsItsRoutine()
     {
         int runs = 0;
