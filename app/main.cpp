@@ -1,10 +1,27 @@
+#include "core/mainwindow/MdiMainMenu.h"
+#include "core/mainwindow/WindowRegistry.h"
 #include "core/session/Session.h"
+#include "core/signin/SignIn.h"
+#include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/FontSubstitutes.h"
 #include "platform/kannada/KannadaFontCheck.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The windows the menu entries open. Each subsystem's window library adds its entries here
+// (registry.registerWindow("N11", factory)); an entry without one stays disabled.
+void registerWindows(WindowRegistry &registry)
+{
+    Q_UNUSED(registry);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -21,6 +38,22 @@ int main(int argc, char *argv[])
     Startup startup(session);
     if (startup.run() == Startup::Outcome::Ended)
         return 0;
-    // Ready for the sign-in; until it opens here, the splash stays until a key or a click closes it.
+
+    // Setting the caption loads the main window; it is shown after the sign-in.
+    MdiMainMenu mainWindow(session);
+    mainWindow.setWindowTitle(startup.mainWindowCaption());
+    registerWindows(mainWindow.registry());
+
+    if (FrmFlash *splash = startup.splash()) {
+        splash->CmdOk()->setVisible(true);
+        splash->cmdSysInfo()->setVisible(true);
+        splash->labelwait()->hide();
+    }
+    const bool signedIn = SignIn(session, mainWindow, [&startup] {
+        if (FrmFlash *splash = startup.splash())
+            splash->close();
+    });
+    if (!signedIn)
+        return 0;
     return QApplication::exec();
 }
