@@ -2,6 +2,7 @@
 
 #include "ProgramVersion.h"
 
+#include "core/signin/UserStore.h"
 #include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/Program.h"
@@ -49,6 +50,10 @@ void FRMVERSION::run()
     const SchemaUpdateResult result = UPD_VERSION();
     if (result.failed)
         return fail(result.error);
+    // Entries earlier versions left open for every user are granted once, with the upgrade.
+    UserStore users(m_db);
+    if (!users.grantFormerlyOpenEntries())
+        return fail(users.error());
     QSqlError error;
     if (!SchemaUpdater::storeVersion(m_db, ProgramVersion::text(), &error))
         return fail(error);

@@ -155,7 +155,8 @@ private slots:
         QCOMPARE(int(run()), outcome);
         QCOMPARE(m_dialogs->texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_dialogs->programEnded(), !message.isEmpty());
-        const QString after = Sql::scalar(db, QStringLiteral("select fversion from control")).value_or(QVariant()).toString();
+        const QString after =
+            Sql::scalar(db, QStringLiteral("select fversion from control")).value_or(QVariant()).toString();
         QCOMPARE(after, message == kModified ? QStringLiteral("3.3.4") : stored.toString());
     }
 
@@ -206,6 +207,21 @@ private slots:
         QCOMPARE(m_dialogs->texts().size(), 1);
         QVERIFY(m_dialogs->lastText().contains(QLatin1String("control")));
         QVERIFY(m_dialogs->programEnded());
+    }
+
+    // An upgrade gives users of a menu the entries that earlier versions left open to all.
+    void upgradeGrantsFormerlyOpenEntries()
+    {
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {QStringLiteral("3.3.3")}));
+        QVERIFY(Sql::execute(db, QStringLiteral("insert into masuser (fusername, fpermission) values (?, ?)"),
+                             {QStringLiteral("CLERK"), QStringLiteral("N1*N11*N3*")}));
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts(), QStringList{kModified});
+        const QString rights = Sql::scalar(db, QStringLiteral("select fpermission from masuser"))->toString();
+        QVERIFY2(rights.contains(QLatin1String("N14*")) && rights.contains(QLatin1String("N3A*")) &&
+                     !rights.contains(QLatin1String("N2A")),
+                 qPrintable(rights));
     }
 
     // An update that cannot read the catalogue says why, ends, and keeps the old version, so
