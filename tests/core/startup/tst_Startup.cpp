@@ -130,6 +130,28 @@ private slots:
         QCOMPARE(startup.splash()->labelname()->text(), QStringLiteral("Test University"));
         QVERIFY(startup.splash()->labelname()->isVisible());
         QVERIFY(!startup.splash()->labelwait()->isVisible());
+        // Any key closes the splash; start-up does not depend on it.
+        QTest::keyClick(startup.splash(), Qt::Key_Space);
+        QTRY_VERIFY(!startup.splash());
+    }
+
+    void choosesTheDatabaseByMarker_data()
+    {
+        QTest::addColumn<QStringList>("markers");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none") << QStringList() << "";
+        QTest::newRow("convo") << QStringList{QStringLiteral("CONVO.DBS")} << "CONVO";
+        QTest::newRow("convodist") << QStringList{QStringLiteral("CONVODIST.DBS")} << "CONVODIST";
+        QTest::newRow("both") << QStringList{QStringLiteral("CONVODIST.DBS"), QStringLiteral("CONVO.DBS")} << "CONVO";
+        QTest::newRow("any case") << QStringList{QStringLiteral("convodist.dbs")} << "CONVODIST";
+    }
+    void choosesTheDatabaseByMarker()
+    {
+        QFETCH(QStringList, markers);
+        QFETCH(QString, name);
+        for (const QString &marker : markers)
+            m_home->write(marker);
+        QCOMPARE(StartupSteps::databaseName(), name);
     }
 
     // The stored version decides: older (or none) updates, newer refuses, equal goes on.
