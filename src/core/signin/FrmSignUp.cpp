@@ -12,11 +12,13 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -100,6 +102,11 @@ FrmSignUp::FrmSignUp(Session &session, UserStore &store, MdiMainMenu *mainWindow
 
 void FrmSignUp::showEvent(QShowEvent *event)
 {
+    // Beside the splash: left edge at the screen's middle, top 500 twips (a third of an inch) below it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + area.width() / 2, area.y() + area.height() / 2 + logicalDpiY() / 3);
+    }
     fillLists();
     QDialog::showEvent(event);
 }

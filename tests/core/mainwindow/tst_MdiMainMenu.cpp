@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -309,6 +310,31 @@ private slots:
         QStringList expected = others;
         expected.sort();
         QCOMPARE(left, expected);
+    }
+
+    void panelClicksAndBackgroundPicture()
+    {
+        makeMain();
+        m_f->main->show();
+        QTest::mouseClick(m_f->main->mainStatusBar()->panel(MainStatusBar::SessionPanel), Qt::LeftButton);
+        QTest::mouseClick(m_f->main->mainStatusBar()->panel(MainStatusBar::CaptionPanel), Qt::LeftButton);
+        QTest::mouseClick(m_f->main->mainStatusBar()->panel(MainStatusBar::ModePanel), Qt::LeftButton);
+        QCOMPARE(m_f->dialogs->texts(), (QStringList{"option to change user", "About the application"}));
+
+        m_f->dialogs->clearShown();
+        m_f->folder.write(QStringLiteral("notes.txt"), "not a picture");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(m_f->folder.file(QStringLiteral("back.png"))));
+        m_f->dialogs->chooseFile(m_f->folder.file(QStringLiteral("notes.txt")));
+        m_f->dialogs->chooseFile(m_f->folder.file(QStringLiteral("back.png")));
+        QWidget *background = m_f->main->mdiArea()->viewport();
+        QTest::mouseDClick(background, Qt::LeftButton);
+        QCOMPARE(m_f->dialogs->shown().size(), 1);
+        QCOMPARE(m_f->dialogs->shown().first().icon, MsgIcon::Critical);
+        QTest::mouseDClick(background, Qt::LeftButton);
+        QCOMPARE(m_f->dialogs->shown().size(), 1);
+        QCOMPARE(m_f->main->mdiArea()->background().textureImage().pixelColor(0, 0), QColor(Qt::blue));
     }
 
     void exitFromTheMenuAsksFirst()
