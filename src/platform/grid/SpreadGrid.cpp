@@ -271,18 +271,27 @@ void SpreadGrid::setCurCell(int col, int row)
     m_curRow = row;
 }
 
-QString SpreadGrid::cellText(int col, int row) const
+QString SpreadGrid::storedText(int col, int row) const
 {
-    if (colType(col) == CellType::CheckBox)
-        return cellValue(col, row) != 0 ? QStringLiteral("1") : QStringLiteral("0");
     const QTableWidgetItem *cell = cellItem(col, row);
     return cell ? cell->data(Qt::EditRole).toString() : QString();
 }
 
-void SpreadGrid::discardEditorOf(int col, int row)
+QLineEdit *SpreadGrid::editorOf(int col, int row) const
 {
-    if (isEditing() && m_editIndex.row() == row - 1 && m_editIndex.column() == col - 1)
-        finishEditing(false);
+    if (!isEditing() || m_editIndex.row() != row - 1 || m_editIndex.column() != col - 1)
+        return nullptr;
+    return qobject_cast<QLineEdit *>(m_editor.data());
+}
+
+QString SpreadGrid::cellText(int col, int row) const
+{
+    if (colType(col) == CellType::CheckBox)
+        return cellValue(col, row) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    // While a cell is edited, its text is what the editor shows.
+    if (const QLineEdit *editor = editorOf(col, row))
+        return editor->text();
+    return storedText(col, row);
 }
 
 void SpreadGrid::setCellText(int col, int row, const QString &text)
@@ -295,8 +304,9 @@ void SpreadGrid::setCellText(int col, int row, const QString &text)
     if (!cell)
         return;
     codeActed();
-    discardEditorOf(col, row);
     cell->setData(Qt::EditRole, text);
+    if (QLineEdit *editor = editorOf(col, row))
+        editor->setText(text);
 }
 
 int SpreadGrid::cellValue(int col, int row) const
@@ -306,7 +316,7 @@ int SpreadGrid::cellValue(int col, int row) const
         return 0;
     if (colType(col) == CellType::CheckBox)
         return cell->data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
-    return cell->data(Qt::EditRole).toString().trimmed().toInt();
+    return cellText(col, row).trimmed().toInt();
 }
 
 void SpreadGrid::setCellValue(int col, int row, int value)
@@ -550,9 +560,9 @@ void SpreadGrid::commitData(QWidget *editor)
     }
     const int col = m_editIndex.column() + 1;
     const int row = m_editIndex.row() + 1;
-    const QString before = cellText(col, row);
+    const QString before = storedText(col, row);
     QTableWidget::commitData(editor);
-    if (cellText(col, row) != before && !eventsSuspended()) {
+    if (storedText(col, row) != before && !eventsSuspended()) {
         m_editChanged = true;
         emit change(col, row);
     }
@@ -710,15 +720,15 @@ bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
-        if (raiseKeyDown(keyEvent))
-            return true;
-        if (!m_editor)
-            return true;
         const int key = keyEvent->key();
+        const bool acted = raiseKeyDown(keyEvent);
+        // Esc ends the editing whatever its handler did; what the handler wrote stays.
         if (key == Qt::Key_Escape) {
             finishEditing(false);
             return true;
         }
+        if (acted || !m_editor)
+            return true;
         if (isNavigationKey(key)) {
             if (const auto target = navigationTarget(key, keyEvent->modifiers()))
                 userMoveTo(target->x(), target->y());
@@ -780,6 +790,14 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event)
         edit(index, QAbstractItemView::DoubleClicked, event);
 }
 
+// The window a control belongs to: its top-level window, or the MDI child window holding it.
+static const QWidget *formOf(const QWidget *widget)
+{
+    while (widget && !widget->isWindow() && !widget->inherits("QMdiSubWindow"))
+        widget = widget->parentWidget();
+    return widget;
+}
+
 bool SpreadGrid::eventsSuspended() const
 {
     // A grid whose window is closing or hiding raises nothing: its handlers may be gone.
@@ -794,7 +812,7 @@ void SpreadGrid::onFocusChanged(QWidget *old, QWidget *now)
         return;
     // Focus events mean moves between the controls of one window, not visits to other windows.
     const QWidget *other = isInside ? old : now;
-    const bool sameWindow = other && other->window() == window();
+    const bool sameWindow = other && formOf(other) == formOf(this);
     if (isInside) {
         if (m_focusLeaving)
             m_focusReturned = true; // a leaveCell handler took the focus back: it never left

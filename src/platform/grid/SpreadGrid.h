@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <optional>
 
+class QLineEdit;
+
 // The spread-sheet grid of the grid windows. Every member below counts columns and rows from 1
 // (row 0 is the heading row, column 0 the row numbers) and takes the column before the row, as
 // the grid windows do; the QTableWidget members it inherits count from 0 and are not meant for
@@ -74,8 +76,9 @@ public:
     void setCurCol(int col) { m_curCol = col; }
     void setCurRow(int row) { m_curRow = row; }
     void setCurCell(int col, int row);
-    // Text of the current cell; a check-box cell reads "1" when ticked, "0" when clear, and is
-    // ticked by any text that reads as a number other than 0.
+    // Text of the current cell (while it is edited, the editor's text; a write then shows in the
+    // editor); a check-box cell reads "1" when ticked, "0" when clear, and is ticked by any text
+    // that reads as a number other than 0.
     QString text() const { return cellText(m_curCol, m_curRow); }
     void setText(const QString &text) { setCellText(m_curCol, m_curRow, text); }
     // Check-box value of the current cell: 1 ticked, 0 clear (a text cell reads its number).
@@ -175,7 +178,8 @@ private:
 
     // Every write and move by code counts, so a key handler that acted can be told from one that did not.
     void codeActed() { ++m_codeActions; }
-    void discardEditorOf(int col, int row);
+    QString storedText(int col, int row) const;
+    QLineEdit *editorOf(int col, int row) const;
     void finishEditing(bool commit);
     void setActiveQuietly(int col, int row);
     void ensureActiveCell();

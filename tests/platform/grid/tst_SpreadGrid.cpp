@@ -89,6 +89,9 @@ public:
             if (handler == QLatin1String("f4addrow") && key == Qt::Key_F4) {
                 grid->setMaxRows(grid->maxRows() + 1);
                 grid->activateCell(1, grid->maxRows());
+            } else if (handler == QLatin1String("escclear") && key == Qt::Key_Escape) {
+                grid->setCellText(1, grid->activeRow(), QString());
+                grid->setCellText(2, grid->activeRow(), QString());
             } else if (handler == QLatin1String("spacecopy") && key == Qt::Key_Space) {
                 grid->setCurCell(grid->activeCol(), grid->activeRow());
                 if (grid->curRow() > 1 && grid->text().trimmed().isEmpty())
@@ -98,6 +101,7 @@ public:
     }
 
     // Runs one step of a script: a key name, "type:x", "click:c,r", "dclick:c,r", "field", "grid",
+    // "away" (another window takes the focus),
     // "act:c,r" (activate by code), "code:c,r=text" (write by code), "lock:c,r", "unprotect".
     void step(const QString &action)
     {
@@ -115,6 +119,10 @@ public:
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
             else
                 QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        } else if (verb == QLatin1String("away")) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
         } else if (verb == QLatin1String("field")) {
             field->setFocus(Qt::TabFocusReason);
         } else if (verb == QLatin1String("grid")) {
@@ -137,6 +145,7 @@ public:
 
     QLineEdit *field = nullptr;
     SpreadGrid *grid = nullptr;
+    QLineEdit other; // another window
     QString handler;
     QStringList log;
 };
@@ -181,6 +190,8 @@ private slots:
         QTest::newRow("focus leaving while editing commits first")
             << "" << "type:q field"
             << events("edit(1,1,1) change(1,1) edit(1,1,0,1) leave(1,1>-1,-1) lost") << "1,1" << "Q|||0";
+        QTest::newRow("another window: leave, but no lost focus")
+            << "" << "away" << events("leave(1,1>-1,-1)") << "1,1" << "|||0";
         QTest::newRow("handler takes the focus back")
             << "keepfocus" << "field" << events("leave(1,1>-1,-1)") << "1,1" << "|||0";
         QTest::newRow("writes by code raise no change")
@@ -213,8 +224,21 @@ private slots:
             << events("edit(1,1,1) key(Down) change(1,1) edit(1,1,0,1) leave(1,1>1,2)") << "1,2" << "A|||0";
         QTest::newRow("space handler that copies takes the key")
             << "spacecopy" << "code:1,1=AB act:1,2 Space" << events("key(Space)") << "1,2" << "AB|AB||0";
+        // The copy is the handler's write, not the user's: no change.
+        QTest::newRow("space in an editor reaches the handler, which copies into it")
+            << "spacecopy" << "code:1,1=AB act:1,2 dclick:1,2 Space Down"
+            << events("edit(1,2,1) key(Space) key(Down) edit(1,2,0,0) leave(1,2>1,3)") << "1,3"
+            << "AB|AB||0";
+        QTest::newRow("the handler reads the text being typed")
+            << "spacecopy" << "code:1,1=AB act:1,2 type:b Space Down"
+            << events("edit(1,2,1) key(Space) key(Down) change(1,2) edit(1,2,0,1) leave(1,2>1,3)") << "1,3"
+            << "AB|B ||0";
+        QTest::newRow("esc handler that empties the row still ends the editing")
+            << "escclear" << "code:2,1=N type:a Esc" << events("edit(1,1,1) key(Esc) edit(1,1,0,0)") << "1,1"
+            << "|||0";
+        // Typing replaces the text: the open editor shows the blank.
         QTest::newRow("space handler that finds text leaves the key to the grid")
-            << "spacecopy" << "code:1,2=Z act:1,2 Space" << events("key(Space) edit(1,2,1)") << "1,2" << "|Z||0";
+            << "spacecopy" << "code:1,2=Z act:1,2 Space" << events("key(Space) edit(1,2,1)") << "1,2" << "| ||0";
     }
 
     void scriptedMoves()
