@@ -168,24 +168,34 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     long rssAfterWarmUp = 0;
+    qint64 building = 0, laying = 0, writing = 0;
     for (int i = 0; i < count; ++i) {
+        const qint64 t0 = timer.nsecsElapsed();
         const Document doc = certificate(i, dir.path());
         const QString missing = DocumentFonts::firstMissingFont(doc);
         if (!missing.isEmpty()) {
             out << "missing font: " << missing << Qt::endl;
             return 1;
         }
+        const qint64 t1 = timer.nsecsElapsed();
+        const DocumentLayout layout = layoutDocument(doc);
+        const qint64 t2 = timer.nsecsElapsed();
         QString error;
-        if (!PdfExport::write(layoutDocument(doc), dir.filePath(QStringLiteral("out/DC_%1.pdf").arg(i)), &error)) {
+        if (!PdfExport::write(layout, dir.filePath(QStringLiteral("out/DC_%1.pdf").arg(i)), &error)) {
             out << "cannot write: " << error << Qt::endl;
             return 1;
         }
+        building += t1 - t0;
+        laying += t2 - t1;
+        writing += timer.nsecsElapsed() - t2;
         if (i == 99)
             rssAfterWarmUp = maxRssKb();
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (qEnvironmentVariableIsSet("DQX_BENCH_KEEP"))
         dir.setAutoRemove(false), out << "files kept in " << dir.path() << Qt::endl;
+    out << "per certificate: building " << building / 1e6 / count << " ms, layout " << laying / 1e6 / count
+        << " ms, PDF file " << writing / 1e6 / count << " ms" << Qt::endl;
     out << "peak memory after 100: " << rssAfterWarmUp << " kB, at the end: " << maxRssKb() << " kB" << Qt::endl;
     out << "certificates_pdf: " << QString::number(count / seconds, 'f', 1) << " per_s" << Qt::endl;
     return 0;

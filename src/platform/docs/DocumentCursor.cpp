@@ -140,8 +140,21 @@ void DocumentCursor::appendRun(RunKind kind, const QString &text)
 
 void DocumentCursor::typeText(const QString &text)
 {
-    if (!text.isEmpty())
-        appendRun(RunKind::Text, text);
+    // A carriage return (alone or before a line feed) ends the paragraph, as typed text does
+    // in a word processor; a line feed alone is a line break.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char('\r'))
+            continue;
+        if (i > from)
+            appendRun(RunKind::Text, text.mid(from, i - from));
+        if (i == text.size())
+            break;
+        typeParagraph();
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
 }
 
 void DocumentCursor::typeLineBreak()

@@ -36,7 +36,8 @@ public:
     void setFirstLineIndent(double points);
     void setTabStops(const QList<TabStop> &tabs);
 
-    void typeText(const QString &text); // '\t' is a tab, '\n' a line break
+    // '\t' is a tab, '\n' a line break; '\r' or "\r\n" ends the paragraph (a paragraph mark).
+    void typeText(const QString &text);
     void typeParagraph();               // ends the paragraph; its mark takes the current format
     void typeLineBreak();
     void typeBackspace(); // removes the last character, or joins an empty paragraph to the one before

@@ -39,6 +39,25 @@ const PointDevice &pointDevice()
     return device;
 }
 
+// The text layout scales tab positions by the screen's resolution; this undoes it.
+double tabScale()
+{
+    static const double scale = [] {
+        QTextLayout probe(QStringLiteral("\tx"), QFont(), &pointDevice());
+        QTextOption option;
+        option.setTabStopDistance(100);
+        option.setUseDesignMetrics(true);
+        probe.setTextOption(option);
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLineWidth(1000);
+        probe.endLayout();
+        const double x = line.cursorToX(1);
+        return x > 1 ? 100.0 / x : 1.0;
+    }();
+    return scale;
+}
+
 struct Fields
 {
     int page = 1;
@@ -149,10 +168,10 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
-    option.setTabStopDistance(36);
+    option.setTabStopDistance(36 * tabScale());
     QList<QTextOption::Tab> tabs;
     for (const TabStop &t : pf.tabs)
-        tabs.append(QTextOption::Tab(t.position, t.kind == TabStop::Kind::Left    ? QTextOption::LeftTab
+        tabs.append(QTextOption::Tab(t.position * tabScale(), t.kind == TabStop::Kind::Left    ? QTextOption::LeftTab
                                                  : t.kind == TabStop::Kind::Right ? QTextOption::RightTab
                                                                                   : QTextOption::CenterTab));
     option.setTabs(tabs);

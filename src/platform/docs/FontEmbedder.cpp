@@ -171,6 +171,19 @@ QByteArray postscriptName(const QRawFont &font)
     return n.isEmpty() ? QByteArray("Font") : n;
 }
 
+// What the face itself is, whatever was asked for: a bold cut, a slanted cut.
+void faceStyle(const QRawFont &font, bool &bold, bool &italic, double &italicAngle)
+{
+    const QByteArray head = font.fontTable("head");
+    const QByteArray post = font.fontTable("post");
+    const QByteArray os2 = font.fontTable("OS/2");
+    italicAngle = post.size() >= 8 ? qFromBigEndian<qint32>(post.constData() + 4) / 65536.0 : 0;
+    const int weightClass = os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 400;
+    const quint16 macStyle = head.size() >= 46 ? qFromBigEndian<quint16>(head.constData() + 44) : 0;
+    bold = weightClass >= 600 || (macStyle & 1);
+    italic = italicAngle != 0 || (macStyle & 2);
+}
+
 void initFace(FaceState &face, const QRawFont &font)
 {
     face.font1000 = font;
@@ -195,15 +208,8 @@ void initFace(FaceState &face, const QRawFont &font)
             face.unicode.insert(glyphs[i], chars[i].unicode());
 
     const QByteArray head = font.fontTable("head");
-    const QByteArray post = font.fontTable("post");
-    const QByteArray os2 = font.fontTable("OS/2");
     double italicAngle = 0;
-    if (post.size() >= 8)
-        italicAngle = qFromBigEndian<qint32>(post.constData() + 4) / 65536.0;
-    const int weightClass = os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 400;
-    const quint16 macStyle = head.size() >= 46 ? qFromBigEndian<quint16>(head.constData() + 44) : 0;
-    face.bold = weightClass >= 600 || (macStyle & 1);
-    face.italic = italicAngle != 0 || (macStyle & 2);
+    faceStyle(font, face.bold, face.italic, italicAngle);
     QByteArray bbox = "[0 -250 1000 1000]";
     if (head.size() >= 54) {
         const double upem = qMax<quint16>(16, qFromBigEndian<quint16>(head.constData() + 18));
@@ -256,6 +262,22 @@ QString faceKey(const QRawFont &font)
 {
     return font.familyName() + QLatin1Char('|') + font.styleName() + QLatin1Char('|')
            + QString::number(font.weight()) + QLatin1Char('|') + QString::number(int(font.style()));
+}
+
+bool isItalicFace(const QRawFont &font)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QMutexLocker lock(&mutex);
+    const QString key = faceKey(font);
+    auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    bool bold = false, italic = false;
+    double angle = 0;
+    faceStyle(font, bold, italic, angle);
+    known.insert(key, italic);
+    return italic;
 }
 
 std::shared_ptr<const EmbeddedFace> embed(const QRawFont &font, const QSet<quint32> &glyphs)

@@ -26,6 +26,9 @@ namespace FontEmbedder {
 // The embedding of a face that covers the glyphs given; null when the face cannot be embedded.
 std::shared_ptr<const EmbeddedFace> embed(const QRawFont &font, const QSet<quint32> &glyphs);
 
+// True when the face is a slanted cut (an italic asked of an upright face is slanted by the outputs).
+bool isItalicFace(const QRawFont &font);
+
 // A key that tells faces apart.
 QString faceKey(const QRawFont &font);
 

@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include "FontEmbedder.h"
 #include "PictureStore.h"
 
 #include <QCache>
@@ -33,7 +34,18 @@ void paintPage(QPainter &painter, const LaidOutPage &page)
     for (const PageItem &item : page.items) {
         if (const auto *g = std::get_if<PageGlyphs>(&item)) {
             painter.setPen(g->color);
-            painter.drawGlyphRun(QPointF(0, 0), g->glyphs);
+            if (g->italic && !FontEmbedder::isItalicFace(g->glyphs.rawFont())) {
+                // Slants an upright face about its baseline, as the PDF writer does.
+                const double baseline = g->glyphs.positions().value(0).y();
+                painter.save();
+                painter.translate(0, baseline);
+                painter.shear(-0.2126, 0);
+                painter.translate(0, -baseline);
+                painter.drawGlyphRun(QPointF(0, 0), g->glyphs);
+                painter.restore();
+            } else {
+                painter.drawGlyphRun(QPointF(0, 0), g->glyphs);
+            }
         } else if (const auto *p = std::get_if<PagePicture>(&item)) {
             painter.drawImage(p->rect, decoded(*p));
         } else {

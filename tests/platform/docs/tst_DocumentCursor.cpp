@@ -94,6 +94,17 @@ private slots:
         QVERIFY(para(doc, 1).pageBreakBefore);
     }
 
+    void carriageReturnsEndParagraphs()
+    {
+        Document doc;
+        DocumentCursor c(doc);
+        c.typeText(QStringLiteral("NAME\r\nCITY\r\n\r\nReg. No: R1\tCert. No: C1\n[Tatkal]"));
+        QCOMPARE(doc.blocks.size(), 4);
+        QCOMPARE(para(doc, 1).text(), QStringLiteral("CITY"));
+        QVERIFY(para(doc, 2).isEmpty());
+        QCOMPARE(para(doc, 3).text(), QStringLiteral("Reg. No: R1\tCert. No: C1\n[Tatkal]"));
+    }
+
     void tablesAddRowsWithThePreviousFormat()
     {
         Document doc;

@@ -121,6 +121,29 @@ private slots:
         QVERIFY2(right > lineEnd - 12 && right < lineEnd, qPrintable(QString::number(right)));
     }
 
+    void tabsStopAtTheirPositions_data()
+    {
+        QTest::addColumn<QList<TabStop>>("stops");
+        QTest::addColumn<double>("x");
+        QTest::newRow("default half inch") << QList<TabStop>() << 36.0;
+        QTest::newRow("set stop") << QList<TabStop>{{100, TabStop::Kind::Left}} << 100.0;
+    }
+    void tabsStopAtTheirPositions()
+    {
+        QFETCH(QList<TabStop>, stops);
+        QFETCH(double, x);
+        Document doc;
+        DocumentCursor c(doc);
+        c.setFontName(serif);
+        c.setTabStops(stops);
+        c.typeText(QStringLiteral("a\tb"));
+        const DocumentLayout layout = layoutDocument(doc);
+        QList<QPointF> positions;
+        for (const PageItem &item : layout.pages[0].items)
+            positions += std::get<PageGlyphs>(item).glyphs.positions();
+        QCOMPARE(positions.last().x(), doc.page.leftMargin + x);
+    }
+
     void pagesBreakWhenFullAndOnRequest()
     {
         Document doc;
