@@ -6,6 +6,25 @@
 // set first apply to what is typed after them; paragraph formats apply to the paragraph that
 // holds the cursor and carry into each paragraph a paragraph mark starts. Typing always goes to
 // the end of the story being typed (main text, a table cell, the header, the footer or a text box).
+//
+// The word processor's operations and what stands for them here:
+//   PageSetup margins, HeaderDistance       pageSetup() fields, in points (pointsFromInches)
+//   Font.Name/Size/Color/Bold/Italic/Underline   setFontName ... setUnderline
+//   ParagraphFormat.LineSpacing = LinesToPoints(n)   setLineSpacing(LineSpacing::lines(n))
+//   TypeText, TypeParagraph, TypeBackspace  typeText, typeParagraph, typeBackspace
+//   InsertBreak 7 (page break)              insertPageBreak
+//   SeekView 9 / 10 / 0                     enterHeader / enterFooter / enterMainText
+//   Fields.Add 33 / 26                      insertPageNumber / insertPageCount
+//   InlineShapes.AddPicture                 insertInlinePicture
+//   AddPicture, size, ConvertToShape, Left/Top from the page   addFloatingPicture(path, {left, top}, size)
+//   a header picture centred on the page    enterHeader; addFloatingPicture; lastShape()->centerOnPage
+//   Shapes.AddTextbox                       enterTextBox(rect), then type; enterMainText after
+//   Tables.Add, Move by cell, Rows.Height, Borders, Cells.VerticalAlignment
+//                                           insertTable, nextCell/moveToCell, setRowHeight,
+//                                           setRowBorders/setCellBorders, setCellVerticalAlignment
+// HomeKey/EndKey moves are not needed: floating pictures are placed from the page's corner.
+// Then layoutDocument() lays the document out once; PdfExport, PrintDocument and the preview
+// (PreviewDocument) take that layout. DocumentFonts::checkFonts refuses a missing font first.
 class DocumentCursor
 {
 public:

@@ -79,6 +79,14 @@ QString missingFontMessage(const QString &fontName)
         .arg(fontName);
 }
 
+bool checkFonts(const Document &document, QString *error)
+{
+    const QString missing = firstMissingFont(document);
+    if (!missing.isEmpty() && error)
+        *error = missingFontMessage(missing);
+    return missing.isEmpty();
+}
+
 QFont font(const CharFormat &format)
 {
     QFont f(format.fontName);

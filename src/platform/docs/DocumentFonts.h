@@ -21,6 +21,9 @@ QString firstMissingFont(const Document &document);
 // The message a run shows when it refuses a document for a missing font.
 QString missingFontMessage(const QString &fontName);
 
+// True when every font of the document resolves; else false with *error naming the font.
+bool checkFonts(const Document &document, QString *error = nullptr);
+
 // The font the layout uses for a character format, sized in points.
 QFont font(const CharFormat &format);
 

@@ -1,5 +1,6 @@
 #include "PdfExport.h"
 
+#include "DocumentFonts.h"
 #include "FontEmbedder.h"
 #include "PictureStore.h"
 
@@ -293,6 +294,11 @@ bool write(const DocumentLayout &layout, const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+bool writeDocument(const Document &document, const QString &path, QString *error)
+{
+    return DocumentFonts::checkFonts(document, error) && write(layoutDocument(document), path, error);
 }
 
 } // namespace PdfExport

@@ -12,4 +12,7 @@ QByteArray toBytes(const DocumentLayout &layout);
 // Writes the file whole or not at all; false with *error (the system's reason) on failure.
 bool write(const DocumentLayout &layout, const QString &path, QString *error = nullptr);
 
+// Checks the document's fonts, lays it out and writes it; a missing font writes nothing.
+bool writeDocument(const Document &document, const QString &path, QString *error = nullptr);
+
 } // namespace PdfExport

@@ -113,6 +113,21 @@ private slots:
         QCOMPARE(pdfText(pdf), QStringLiteral("\xc1\xc2\xe9\nx"));
     }
 
+    void missingFontIsRefusedBeforeOutput()
+    {
+        QTemporaryDir dir;
+        Document doc = twoFaces(QStringLiteral("a"), QStringLiteral("b"));
+        DocumentCursor c(doc);
+        c.setFontName(QStringLiteral("DQX Missing Kannada"));
+        c.typeText(QStringLiteral("\xc1"));
+        const QString pdf = dir.filePath(QStringLiteral("k.pdf"));
+        QString error;
+        QVERIFY(!PdfExport::writeDocument(doc, pdf, &error));
+        QVERIFY(error.contains(QStringLiteral("\"DQX Missing Kannada\"")));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(PdfExport::writeDocument(twoFaces(QStringLiteral("a"), QStringLiteral("b")), pdf, &error));
+    }
+
     void failedWriteLeavesNoFile()
     {
         QTemporaryDir dir;
