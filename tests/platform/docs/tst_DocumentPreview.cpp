@@ -2,7 +2,9 @@
 #include "platform/docs/windows/DocumentPreview.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@ public:
         return true;
     }
     PreviewChoice preview(const DocumentLayout &, PreviewMode, const QString &) override { return PreviewChoice::Stop; }
+    void open(const DocumentLayout &, const QString &) override {}
     QList<int> printedPages;
 };
 
@@ -111,6 +114,19 @@ private slots:
         QVERIFY(dialogs.allUsed());
         QVERIFY(dialogs.shown().isEmpty());
         QCOMPARE(DocsFixtures::pdfText(pdf), QStringLiteral("Certificate 1\nCertificate 2\nCertificate 3"));
+    }
+
+    void openedPreviewStaysOpenAfterTheCall()
+    {
+        OpenDocument(layoutDocument(threePages()), QStringLiteral("Photo sheet"));
+        QPointer<DocumentPreview> window;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<DocumentPreview *>(w); p && p->isVisible())
+                window = p;
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Photo sheet"));
+        window->close(); // deletes itself
+        QTRY_VERIFY(!window);
     }
 
     void printerGetsEveryPageAsOneJob()

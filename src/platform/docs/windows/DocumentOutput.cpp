@@ -37,6 +37,15 @@ public:
         window.exec();
         return window.choice();
     }
+
+    void open(const DocumentLayout &layout, const QString &title) override
+    {
+        auto *window = new DocumentPreview(layout, PreviewMode::ReadOnly);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (!title.isEmpty())
+            window->setWindowTitle(title);
+        window->show();
+    }
 };
 
 DocumentOutputService *&installed()
@@ -99,4 +108,9 @@ bool PrintDocument(const DocumentLayout &layout, QString *error)
 PreviewChoice PreviewDocument(const DocumentLayout &layout, PreviewMode mode, const QString &title)
 {
     return DocumentOutputService::current()->preview(layout, mode, title);
+}
+
+void OpenDocument(const DocumentLayout &layout, const QString &title)
+{
+    DocumentOutputService::current()->open(layout, title);
 }

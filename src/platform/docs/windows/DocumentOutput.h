@@ -22,6 +22,8 @@ public:
     virtual bool print(const DocumentLayout &layout, QString *error) = 0;
     // Shows the preview window modally. A read-only preview returns Stop when closed.
     virtual PreviewChoice preview(const DocumentLayout &layout, PreviewMode mode, const QString &title) = 0;
+    // Leaves a read-only preview open for the operator (a document "left open") and returns at once.
+    virtual void open(const DocumentLayout &layout, const QString &title) = 0;
 
     static DocumentOutputService *current();
     static void install(DocumentOutputService *service); // nullptr restores the desktop one
@@ -34,3 +36,4 @@ bool printLayout(QPrinter &printer, const DocumentLayout &layout, QString *error
 bool PrintDocument(const DocumentLayout &layout, QString *error = nullptr);
 PreviewChoice PreviewDocument(const DocumentLayout &layout, PreviewMode mode = PreviewMode::ReadOnly,
                               const QString &title = QString());
+void OpenDocument(const DocumentLayout &layout, const QString &title = QString());
