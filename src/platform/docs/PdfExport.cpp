@@ -100,6 +100,9 @@ std::shared_ptr<const EncodedImage> encodeImage(const PictureRef &picture, const
 class Writer
 {
 public:
+    QString error() const { return m_error; }
+
+    // The file's bytes, or nothing (see error()) when a font cannot be embedded.
     QByteArray write(const DocumentLayout &layout)
     {
         m_out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
@@ -120,8 +123,12 @@ public:
                 }
         for (auto it = used.cbegin(); it != used.cend(); ++it) {
             const auto face = FontEmbedder::embed(raw.value(it.key()), it.value());
-            if (face)
-                m_fonts.insert(it.key(), {face, writeFont(*face), int(m_fonts.size())});
+            if (!face) {
+                m_error = QStringLiteral("The font \"%1\" cannot be embedded in a PDF file.")
+                              .arg(raw.value(it.key()).familyName());
+                return {};
+            }
+            m_fonts.insert(it.key(), {face, writeFont(*face), int(m_fonts.size())});
         }
 
         QList<int> kids;
@@ -272,6 +279,7 @@ private:
     }
 
     QByteArray m_out;
+    QString m_error;
     QList<qsizetype> m_offsets;
     QHash<QString, FontUse> m_fonts;
 };
@@ -287,8 +295,15 @@ QByteArray toBytes(const DocumentLayout &layout)
 
 bool write(const DocumentLayout &layout, const QString &path, QString *error)
 {
+    Writer writer;
+    const QByteArray bytes = writer.write(layout);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = writer.error();
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes(layout)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -7,6 +7,7 @@
 // encoding a picture is done once per program run and reused by every file that needs it.
 namespace PdfExport {
 
+// The file's bytes; empty when a font of the layout cannot be embedded.
 QByteArray toBytes(const DocumentLayout &layout);
 
 // Writes the file whole or not at all; false with *error (the system's reason) on failure.
