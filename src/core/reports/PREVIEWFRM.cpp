@@ -3,6 +3,7 @@
 #include "ui_PREVIEWFRM.h"
 
 #include "LinePrinter.h"
+#include "ReportMessages.h"
 #include "TextPages.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
@@ -142,7 +143,7 @@ void PREVIEWFRM::cmdprint_Click()
         printed = m_ui->Opt_0->isChecked() ? printThroughCommand(&code, &error) : printOnPages(&error);
     }
     if (!printed)
-        MsgBox(QStringLiteral("Error Message  : Err No. %1  %2").arg(code).arg(error));
+        showReportError(QString::number(code), error);
 }
 
 bool PREVIEWFRM::printThroughCommand(int *code, QString *error) const

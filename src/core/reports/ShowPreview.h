@@ -9,6 +9,3 @@ class Session;
 // gPreviewFile names the file while it is open.
 void ShowPreview(Session &session, const QString &path, QWidget *parent = nullptr);
 void ShowPreview(const QString &path);
-
-// Shows what the page heading reports (a failure to read CONTROL) as the report runs.
-void showReportMessage(const QString &text);

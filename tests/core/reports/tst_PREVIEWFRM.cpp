@@ -1,5 +1,6 @@
 #include "FakeLp.h"
 #include "core/reports/PREVIEWFRM.h"
+#include "core/reports/ReportMessages.h"
 #include "core/reports/ShowPreview.h"
 #include "core/session/Session.h"
 #include "support/ScriptedDialogs.h"
@@ -153,6 +154,24 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Error Message  : Err No. 1  refused")});
         QCOMPARE(dialogs.shown().first().icon, MsgIcon::None);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void reportMessages()
+    {
+        ScriptedDialogs dialogs;
+        showReportMessage(QStringLiteral("Error Occurred : 1 . no such table: CONTROL"));
+        showReportError(QStringLiteral("5"), QStringLiteral("disk full"));
+        showNoRecordsForRange();
+        const QList<MsgBoxRequest> expected{
+            {QStringLiteral("Error Occurred : 1 . no such table: CONTROL"), QStringLiteral("Message"), MsgIcon::Information, MsgButtons::Ok},
+            {QStringLiteral("Error Message  : Err No. 5  disk full"), QStringLiteral("DQX"), MsgIcon::None, MsgButtons::Ok},
+            {QStringLiteral("No records found for the range"), QStringLiteral("DQX"), MsgIcon::Exclamation, MsgButtons::Ok}};
+        QCOMPARE(dialogs.shown().size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(dialogs.shown().at(i).text, expected.at(i).text);
+            QCOMPARE(dialogs.shown().at(i).title, expected.at(i).title);
+            QCOMPARE(dialogs.shown().at(i).icon, expected.at(i).icon);
+        }
     }
 
     void showPreviewIsModalAndForgetsTheFile()
