@@ -128,7 +128,13 @@ private slots:
         preview.setPrintToFile(home.file(QStringLiteral("out.pdf")));
         preview.textBox()->setPlainText(QStringLiteral("edited"));
 
-        preview.cmdprint_Click(); // neither road chosen: nothing happens
+        // A4 pages are the road chosen at first; with neither road chosen nothing happens.
+        auto *pages = preview.findChild<QRadioButton *>(QStringLiteral("Opt_1"));
+        QVERIFY(pages->isChecked());
+        pages->setAutoExclusive(false);
+        pages->setChecked(false);
+        pages->setAutoExclusive(true);
+        preview.cmdprint_Click();
         QVERIFY(!QFile::exists(home.file(QStringLiteral("printed"))));
         QVERIFY(!QFile::exists(home.file(QStringLiteral("out.pdf"))));
 
@@ -185,7 +191,7 @@ private slots:
             auto *preview = qobject_cast<PREVIEWFRM *>(QApplication::activeModalWidget());
             QVERIFY(preview);
             shownText = preview->textBox()->toPlainText();
-            QTest::keyClick(preview, Qt::Key_Escape);
+            QTest::keyClick(preview->textBox(), Qt::Key_Escape);
         });
         ShowPreview(m_session, home.file(QStringLiteral("REP001.Prn")));
         QCOMPARE(seen, home.file(QStringLiteral("REP001.Prn")));
