@@ -2,8 +2,8 @@
 
 #include "ReportWriter.h"
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 int headingIndent(int width, int length)
@@ -19,10 +19,7 @@ void PrintPageHeader(int width, ReportWriter &file, int &pageNo, const QString &
 
     QSqlQuery query(session.gConn);
     if (!query.exec(QStringLiteral("SELECT FCOMPANY, FADD1, FADD2 FROM CONTROL"))) {
-        const QSqlError error = query.lastError();
-        file.message(QStringLiteral("Error Occurred : %1 . %2")
-                         .arg(error.nativeErrorCode().isEmpty() ? QStringLiteral("-1") : error.nativeErrorCode(),
-                              error.text().trimmed()));
+        file.message(QStringLiteral("Error Occurred : %1").arg(Sql::errorMessage(query.lastError(), QStringLiteral(" . "))));
         return;
     }
     if (query.next()) {
