@@ -1,3 +1,4 @@
+#include "core/admin/BackupMenuEntries.h"
 #include "core/mainwindow/MdiMainMenu.h"
 #include "core/mainwindow/WindowRegistry.h"
 #include "core/session/Session.h"
@@ -16,9 +17,9 @@ namespace {
 
 // The windows the menu entries open. Each subsystem's window library adds its entries here
 // (registry.registerWindow("N11", factory)); an entry without one stays disabled.
-void registerWindows(WindowRegistry &registry)
+void registerWindows(WindowRegistry &registry, Session &session)
 {
-    Q_UNUSED(registry);
+    registerBackupEntries(registry, session);
 }
 
 } // namespace
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     // Setting the caption loads the main window; it is shown after the sign-in.
     MdiMainMenu mainWindow(session);
     mainWindow.setWindowTitle(startup.mainWindowCaption());
-    registerWindows(mainWindow.registry());
+    registerWindows(mainWindow.registry(), session);
 
     if (FrmFlash *splash = startup.splash()) {
         splash->CmdOk()->setVisible(true);
