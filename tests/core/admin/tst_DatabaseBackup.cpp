@@ -38,6 +38,8 @@ private slots:
         QVERIFY2(file, qPrintable(error));
         QCOMPARE(*file, home.file(QStringLiteral("Backup/CONVODIST05032024.bak")));
         QCOMPARE(QDir(home.file(QStringLiteral("Backup"))).entryList(QDir::Files), QStringList{QStringLiteral("CONVODIST05032024.bak")});
+        // The backup holds every record (user passwords too): for the owner's eyes only.
+        QCOMPARE(QFileInfo(*file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
         QCOMPARE(backup.removeRowsWithoutConvocation(&error), std::optional<int>(2));
         QCOMPARE(fixture.regnos(), (QStringList{QStringLiteral("R1"), QStringLiteral("R4")}));
