@@ -1,6 +1,7 @@
 #include "DocumentFonts.h"
 
-#include <QDir>
+#include "platform/kannada/KannadaFonts.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -29,19 +30,6 @@ QStringList substitutedFamilies(const QString &name)
 } // namespace
 
 namespace DocumentFonts {
-
-int loadFolder(const QString &folder)
-{
-    int loaded = 0;
-    const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.TTF"),
-                                             QStringLiteral("*.OTF")},
-                                            QDir::Files);
-    for (const QString &f : files)
-        if (QFontDatabase::addApplicationFont(dir.filePath(f)) >= 0)
-            ++loaded;
-    return loaded;
-}
 
 bool resolves(const QString &fontName)
 {
@@ -74,6 +62,8 @@ QString firstMissingFont(const Document &document)
 
 QString missingFontMessage(const QString &fontName)
 {
+    if (KannadaFonts::requiredFamilies().contains(fontName, Qt::CaseInsensitive))
+        return KannadaFonts::missingFontMessage(fontName);
     return QStringLiteral("The font \"%1\" is not installed. Put its font file into the fonts folder of the data "
                           "folder and start the program again.")
         .arg(fontName);

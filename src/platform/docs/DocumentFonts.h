@@ -5,12 +5,10 @@
 #include <QFont>
 
 // Font names as the layouts give them (Windows names) resolve through fontconfig, which the
-// project's configuration maps to metric-compatible fonts; the Kannada fonts come from the data
-// folder. A document whose font resolves to nothing close is refused before any output.
+// project's configuration maps to metric-compatible fonts; the Kannada fonts are loaded from the
+// data folder at start (KannadaFonts). A document whose font resolves to nothing close is refused
+// before any output.
 namespace DocumentFonts {
-
-// Loads every font file of a folder (the data folder's fonts/) for this run; returns how many.
-int loadFolder(const QString &folder);
 
 // True when the name is an installed family or one the font configuration maps to a font.
 bool resolves(const QString &fontName);

@@ -1,6 +1,7 @@
 #include "DocumentLayout.h"
 
 #include "DocumentFonts.h"
+#include "platform/kannada/KannadaFonts.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -144,7 +145,12 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
         runStart.append(int(text.size()));
         QString piece;
         switch (r.kind) {
-        case RunKind::Text: piece = r.text; piece.replace(QLatin1Char('\n'), QChar::LineSeparator); break;
+        case RunKind::Text:
+            piece = r.text;
+            piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            if (std::any_of(piece.cbegin(), piece.cend(), [](QChar ch) { return ch.unicode() >= 0x80 && ch.unicode() <= 0x9F; }))
+                piece = KannadaFonts::drawableText(piece, DocumentFonts::font(r.format));
+            break;
         case RunKind::PageNumber: piece = QString::number(fields.page); break;
         case RunKind::PageCount: piece = QString::number(fields.pages); break;
         case RunKind::Picture: piece = QChar(0x00A0); break;

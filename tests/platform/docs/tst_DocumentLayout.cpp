@@ -314,13 +314,23 @@ private slots:
             QVERIFY(DocumentFonts::missingFontMessage(font).contains(font));
     }
 
-    void fontsLoadFromTheDataFolder()
+    void kannadaFontsGetTheirOwnMessage()
     {
         TestDataFolder data;
-        data.write(QStringLiteral("fonts/broken.ttf"), "not a font");
-        QFile::copy(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"),
-                    data.file(QStringLiteral("fonts/x.ttf")));
-        QCOMPARE(DocumentFonts::loadFolder(data.file(QStringLiteral("fonts"))), 1);
+        const QString message = DocumentFonts::missingFontMessage(QStringLiteral("Nudi 01 e"));
+        QVERIFY(message.contains(QStringLiteral("\"Nudi 01 e\"")));
+        QVERIFY(message.contains(data.file(QStringLiteral("fonts"))));
+    }
+
+    void legacyGlyphCodesReachTheFontsGlyphs()
+    {
+        // Byte 0x80 of an 8-bit font built for windows-1252 keyboards sits at that code page's U+20AC.
+        Document doc;
+        DocumentCursor c(doc);
+        c.setFontName(serif);
+        c.typeText(QStringLiteral("a\x80" "b"));
+        const DocumentLayout layout = layoutDocument(doc);
+        QCOMPARE(layout.pageText(0), QStringLiteral("a\u20ac" "b"));
     }
 };
 
