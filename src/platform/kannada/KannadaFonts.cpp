@@ -1,8 +1,10 @@
 #include "platform/kannada/KannadaFonts.h"
 
 #include "platform/files/DataFolder.h"
+#include "platform/kannada/FontCodePage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QStringDecoder>
@@ -21,7 +23,10 @@ QStringList loadFolder(const QString &folder)
     const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
                                             QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        QFile font(dir.filePath(file));
+        if (!font.open(QIODevice::ReadOnly))
+            continue;
+        const int id = QFontDatabase::addApplicationFontFromData(FontCodePage::addByteCodePoints(font.readAll()));
         if (id >= 0)
             added += QFontDatabase::applicationFontFamilies(id);
     }

@@ -16,8 +16,9 @@ inline constexpr int fieldPointSize = 13;
 // The families every installation needs.
 QStringList requiredFamilies();
 
-// Loads every font file (.ttf, .otf, .ttc, any case) of the folder; returns the families added.
-// Needs a QGuiApplication.
+// Loads every font file (.ttf, .otf, .ttc, any case) of the folder, giving fonts made for
+// windows-1252 keyboards the byte code points 0x80..0x9F (FontCodePage); returns the families
+// added. Needs a QGuiApplication.
 QStringList loadFolder(const QString &folder);
 // Loads the data folder's "fonts" folder.
 QStringList loadFromDataFolder();
@@ -36,7 +37,8 @@ QFont fieldFont(const QString &family);
 
 // Glyph codes as the font draws them. Legacy fonts built for windows-1252 keyboards keep the
 // glyphs of bytes 0x80..0x9F at that code page's code points (0x80 at U+20AC); this maps such
-// bytes there when the font lacks the byte's own code point. Other fonts get the text unchanged.
+// bytes there when the font lacks the byte's own code point (a font loaded from the fonts folder
+// has both). Other fonts get the text unchanged.
 QString drawableText(const QString &glyphs, const QFont &font);
 
 } // namespace KannadaFonts

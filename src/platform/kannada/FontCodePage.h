@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+// Legacy 8-bit fonts made for windows-1252 keyboards keep the glyphs of bytes 0x80..0x9F at that
+// code page's code points (byte 0x80 at U+20AC, 0x99 at U+2122). Kannada texts hold the bytes
+// themselves (U+0080..U+009F), so the loader gives such a font's character map these code points
+// too, pointing at the same glyphs. Fonts that already map them, symbol fonts and font
+// collections come back unchanged, as does anything that cannot be read as a font.
+namespace FontCodePage {
+
+QByteArray addByteCodePoints(const QByteArray &fontData);
+
+} // namespace FontCodePage
