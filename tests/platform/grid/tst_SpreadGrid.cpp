@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -269,6 +271,35 @@ private slots:
         QCOMPARE(QStringList({grid->cellText(1, 1), grid->cellText(1, 2), grid->cellText(1, 3), grid->cellText(3, 1)})
                      .join(QLatin1Char('|')),
                  texts);
+    }
+
+    void focusEventsStayWithinTheMdiChild()
+    {
+        QMdiArea area;
+        auto *child = new QWidget;
+        auto *grid = new SpreadGrid(child);
+        auto *field = new QLineEdit(child);
+        grid->setMaxCols(2);
+        field->move(0, 200);
+        auto *otherField = new QLineEdit;
+        area.addSubWindow(child)->show();
+        area.addSubWindow(otherField)->show();
+        area.resize(800, 600);
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QStringList log;
+        connect(grid, &SpreadGrid::leaveCell, &area,
+                [&log](int, int, int nc, int) { log << (nc == -1 ? QStringLiteral("leave-1") : QStringLiteral("leave")); });
+        connect(grid, &SpreadGrid::lostFocus, &area, [&log] { log << QStringLiteral("lost"); });
+        connect(grid, &SpreadGrid::gotFocus, &area, [&log] { log << QStringLiteral("got"); });
+
+        grid->setFocus();
+        field->setFocus();      // a control of the same child window
+        grid->setFocus();
+        otherField->setFocus(); // another child window
+        QCOMPARE(log, QStringList({QStringLiteral("leave-1"), QStringLiteral("lost"), QStringLiteral("got"),
+                                   QStringLiteral("leave-1")}));
     }
 
     void editorCarriesTheGridTag()
