@@ -264,12 +264,19 @@ void MdiMainMenu::exitProgram()
 {
     const MsgAnswer answer = MsgBox(QStringLiteral("Are You Sure About Quiting ?"), MsgButtons::YesNo,
                                     MsgIcon::Question, QString(), 1);
-    if (answer == MsgAnswer::Yes)
+    if (answer == MsgAnswer::Yes) {
+        // At once: the closing question and the children's closing rules are skipped.
+        m_endingNow = true;
         EndProgram(0);
+    }
 }
 
 void MdiMainMenu::closeEvent(QCloseEvent *event)
 {
+    if (m_endingNow) {
+        event->accept();
+        return;
+    }
     const MsgAnswer answer = MsgBox(QStringLiteral("Are You sure about Quiting ?"), MsgButtons::YesNo,
                                     MsgIcon::Question, QString(), 1);
     if (answer != MsgAnswer::Yes) {

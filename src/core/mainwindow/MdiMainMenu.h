@@ -80,4 +80,5 @@ private:
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     QHash<QString, QAction *> m_menuActions;
     bool m_firstActivate = true;
+    bool m_endingNow = false;
 };

@@ -351,6 +351,9 @@ private slots:
         m_f->dialogs->answer(MsgAnswer::Yes);
         m_f->main->menuAction(QStringLiteral("MnuExit"))->trigger();
         QVERIFY(m_f->dialogs->programEnded());
+        // Ending at once asks nothing more, though the windows close on the way out.
+        QVERIFY(m_f->main->close());
+        QCOMPARE(m_f->dialogs->shown().size(), 2);
     }
 
     void closingAsksAndClosesChildrenFirst()
