@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/Sql.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A candidate row with the columns the student tests look at; a null text is stored as NULL.
+struct CandidateRow
+{
+    QString regNo;
+    QString convocation = QStringLiteral("C1");
+    QString name;
+    QString nameKan;
+    QString sirName;
+    QString sirNameKan;
+    QString fatName;
+    QString fatNameKan;
+    QString motName;
+    QString motNameKan;
+    QString certNo;
+    QString kanUpdated;
+    QString collCode = QStringLiteral("001");
+    QString active;
+    QString mobile;
+    QString email;
+};
+
+inline QVariant orNull(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+inline bool addCandidate(const QSqlDatabase &db, const CandidateRow &row)
+{
+    return Sql::execute(db,
+                        QStringLiteral("INSERT INTO convo (fregno, fconvocode, fname, fnamekan, fsirname, fsirnamekan, "
+                                       "ffatname, ffatnamekan, fmotname, fmotnamekan, fcertno, fkanupdated, "
+                                       "fcollcode, factive, fmobile, femail) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {orNull(row.regNo), orNull(row.convocation), orNull(row.name), orNull(row.nameKan),
+                         orNull(row.sirName), orNull(row.sirNameKan), orNull(row.fatName), orNull(row.fatNameKan),
+                         orNull(row.motName), orNull(row.motNameKan), orNull(row.certNo), orNull(row.kanUpdated),
+                         orNull(row.collCode), orNull(row.active), orNull(row.mobile), orNull(row.email)});
+}
+
+inline bool addWordPair(const QSqlDatabase &db, const QString &english, const QString &kannada)
+{
+    return Sql::execute(db, QStringLiteral("INSERT INTO kanlib (fengname, fkanname) VALUES (?, ?)"),
+                        {orNull(english), orNull(kannada)});
+}
+
+// One column of the candidate's row in one convocation, "<null>" for NULL.
+inline QString candidateColumn(const QSqlDatabase &db, const QString &column, const QString &regNo,
+                               const QString &convocation = QStringLiteral("C1"))
+{
+    const std::optional<QVariant> value =
+        Sql::scalar(db, QStringLiteral("SELECT %1 FROM convo WHERE fregno = ? AND fconvocode = ?").arg(column),
+                    {regNo, convocation});
+    if (!value)
+        return QStringLiteral("<no row>");
+    return value->isNull() ? QStringLiteral("<null>") : value->toString();
+}
