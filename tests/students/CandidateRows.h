@@ -3,6 +3,8 @@
 #include "platform/db/Sql.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QString>
 
 // A candidate row with the columns the student tests look at; a null text is stored as NULL.
@@ -60,4 +62,15 @@ inline QString candidateColumn(const QSqlDatabase &db, const QString &column, co
     if (!value)
         return QStringLiteral("<no row>");
     return value->isNull() ? QStringLiteral("<null>") : value->toString();
+}
+
+// The word library as "english=kannada", ordered.
+inline QStringList libraryPairs(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    Sql::exec(query, QStringLiteral("SELECT fengname, fkanname FROM kanlib ORDER BY fengname, fkanname"));
+    QStringList result;
+    while (query.next())
+        result << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+    return result;
 }

@@ -19,16 +19,6 @@ bool addPairs(const QSqlDatabase &db, const QStringList &pairs)
     return true;
 }
 
-QStringList library(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    Sql::exec(query, QStringLiteral("SELECT fengname, fkanname FROM kanlib ORDER BY fengname, fkanname"));
-    QStringList result;
-    while (query.next())
-        result << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
-    return result;
-}
-
 // Adds one row per backend for a case: "<case> <backend>".
 template<typename Add>
 void perBackend(const char *name, Add add)
@@ -233,7 +223,7 @@ private slots:
         QVERIFY(addPairs(tdb.db(), before));
         const KannadaNameRun::Result result = KannadaNameRun::run(tdb.db(), KannadaNameRun::Mode::Build);
         QCOMPARE(result.outcome, Outcome::Done);
-        QCOMPARE(library(tdb.db()), after);
+        QCOMPARE(libraryPairs(tdb.db()), after);
         QCOMPARE(result.wordsLearned, int(after.size() - before.size()));
         QCOMPARE(KannadaNameRun::closingMessage(result), QStringLiteral("Library Updated Successfully"));
     }
@@ -264,7 +254,7 @@ private slots:
         const KannadaNameRun::Result result = KannadaNameRun::run(tdb.db(), KannadaNameRun::Mode::Build);
         QCOMPARE(result.outcome, Outcome::Failed);
         QVERIFY(KannadaNameRun::errorMessage(result.error).contains(QLatin1String("refused")));
-        QCOMPARE(library(tdb.db()), QStringList());
+        QCOMPARE(libraryPairs(tdb.db()), QStringList());
     }
 
     void closingMessageNamesTheSkipped()
