@@ -8,6 +8,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/FontSubstitutes.h"
 #include "platform/kannada/KannadaFontCheck.h"
+#include "students/StudentWindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@ namespace {
 void registerWindows(WindowRegistry &registry, Session &session)
 {
     registerBackupEntries(registry, session);
+    registerStudentWindows(registry);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "CandidateRows.h"
+#include "core/mainwindow/MdiMainMenu.h"
+#include "core/mainwindow/WindowRegistry.h"
 #include "core/session/Session.h"
 #include "platform/grid/SpreadGrid.h"
 #include "students/AUTOCORRECT.h"
+#include "students/StudentWindows.h"
+#include "support/TestDataFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
@@ -54,6 +58,21 @@ private slots:
     {
         QCOMPARE(gridRows(), (QStringList{"Bhima=k2", "Rama=k1"}));
         QCOMPARE(m_window->spread()->colHeader(2), QString::fromLatin1("\xba\xc9\xb8\xc0\x67\xc0\xc4"));
+        QCOMPARE(Session::current().gActiveForm.data(), &m_previousTarget);
+    }
+
+    // Opened from its menu entry it joins the work area and leaves the command target alone.
+    void opensFromItsMenuEntry()
+    {
+        TestDataFolder folder;
+        MdiMainMenu main(Session::current());
+        registerStudentWindows(main.registry());
+        main.show();
+        Session::current().gActiveForm = &m_previousTarget;
+        main.registry().open(QStringLiteral("N44"));
+        auto *opened = qobject_cast<AUTOCORRECT *>(main.registry().loadedWindow(QStringLiteral("AUTOCORRECT")));
+        QVERIFY(opened);
+        QCOMPARE(opened->spread()->cellText(1, 1), QStringLiteral("Bhima"));
         QCOMPARE(Session::current().gActiveForm.data(), &m_previousTarget);
     }
 

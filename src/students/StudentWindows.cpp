@@ -1,0 +1,11 @@
+#include "StudentWindows.h"
+
+#include "core/mainwindow/WindowRegistry.h"
+#include "students/AUTOCORRECT.h"
+#include "students/STUDSEARCH.h"
+
+void registerStudentWindows(WindowRegistry &registry)
+{
+    registry.registerWindow(QStringLiteral("N27"), [](QWidget *parent) { return new STUDSEARCH(parent); });
+    registry.registerWindow(QStringLiteral("N44"), [](QWidget *parent) { return new AUTOCORRECT(parent); });
+}
