@@ -32,6 +32,13 @@ public:
     QSqlDatabase gOnlineConn;  // the institution's online database, open only while a run needs it
     QString gDatabaseName;     // "CONVO" or "CONVODIST"
 
+    // The online database as OpenOnlineDb chose it last (its password stays in the settings file).
+    QString gOnlineServer;
+    QString gOnlineUser;
+    QString gOnlineDb;
+    QString gOnlineWing;   // "D": the second wing's database; set once a run, never cleared
+    QString onlineCompany; // the online database's display name, kept apart from gCompany
+
     // Settings file, as read at start-up or typed in the settings dialog.
     QString gIniFile;
     QString gIniDbPath;
