@@ -95,7 +95,31 @@ bool DbfQuery::open(const DbfTable &table, const QStringList &orderBy)
             key.numbers[r] = ok ? value : -std::numeric_limits<double>::infinity();
         }
     }
-    std::sort(m_rows.begin(), m_rows.end(), [&](quint32 a, quint32 b) {
+    // Most comparisons end in the first eight bytes of the leading text keys: compare those as one number.
+    struct Entry
+    {
+        quint64 prefix;
+        quint32 record;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(m_rows.size());
+    for (quint32 r : m_rows) {
+        const char *data = table.recordData(r);
+        quint64 prefix = 0;
+        int taken = 0;
+        for (const SortKey &key : keys) {
+            if (key.numeric)
+                break;
+            for (int i = 0; i < key.length && taken < 8; ++i, ++taken)
+                prefix = prefix << 8 | kFold[quint8(data[key.offset + i])];
+        }
+        entries.push_back({prefix, r}); // the same bytes of every record, so prefixes compare
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry &ea, const Entry &eb) {
+        if (ea.prefix != eb.prefix)
+            return ea.prefix < eb.prefix;
+        const quint32 a = ea.record;
+        const quint32 b = eb.record;
         const char *ra = table.recordData(a);
         const char *rb = table.recordData(b);
         for (const SortKey &key : keys) {
@@ -110,5 +134,7 @@ bool DbfQuery::open(const DbfTable &table, const QStringList &orderBy)
         }
         return a < b;
     });
+    for (size_t i = 0; i < entries.size(); ++i)
+        m_rows[i] = entries[i].record;
     return true;
 }

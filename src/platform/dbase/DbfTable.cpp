@@ -148,6 +148,11 @@ bool DbfTable::parse(const QString &name)
         DbfField field;
         const char *nul = static_cast<const char *>(std::memchr(d, 0, 11));
         field.name = QString::fromLatin1(d, nul ? nul - d : 11).trimmed();
+        // A damaged name must not put control characters into messages.
+        for (QChar &c : field.name) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QLatin1Char('?');
+        }
         field.type = char(QChar::toUpper(char32_t(quint8(d[11]))));
         field.length = quint8(d[16]);
         field.decimals = quint8(d[17]);
@@ -181,9 +186,14 @@ bool DbfTable::parse(const QString &name)
             return fail(QStringLiteral("%1 has the memo field %2: memo fields cannot be read, the data file "
                                        "is read without its memo file")
                             .arg(name, fieldName));
-        default:
-            return fail(QStringLiteral("%1 has the field %2 of type '%3', which a dBASE IV table cannot hold")
-                            .arg(name, fieldName, QString::fromLatin1(d + 11, 1)));
+        default: {
+            const quint8 type = quint8(d[11]);
+            const QString shown = (type > 0x20 && type < 0x7F)
+                ? QStringLiteral("'%1'").arg(QLatin1Char(char(type)))
+                : QStringLiteral("0x%1").arg(type, 2, 16, QLatin1Char('0'));
+            return fail(QStringLiteral("%1 has the field %2 of type %3, which a dBASE IV table cannot hold")
+                            .arg(name, fieldName, shown));
+        }
         }
         if (field.length == 0)
             return fail(damaged.arg(name, QStringLiteral("the field %1 has no length").arg(fieldName)));
@@ -219,12 +229,6 @@ int DbfTable::fieldIndex(QStringView name) const
             return i;
     }
     return -1;
-}
-
-bool DbfTable::hasValidFlag(quint32 record) const
-{
-    const char flag = recordData(record)[0];
-    return flag == ' ' || flag == '*';
 }
 
 QByteArrayView DbfTable::raw(quint32 record, int field) const

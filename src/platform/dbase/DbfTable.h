@@ -49,7 +49,11 @@ public:
     quint32 recordCount() const { return m_recordCount; }
     bool isDeleted(quint32 record) const { return recordData(record)[0] == '*'; }
     // False when a record's deletion flag is neither blank nor '*' (a damaged table).
-    bool hasValidFlag(quint32 record) const;
+    bool hasValidFlag(quint32 record) const
+    {
+        const char flag = recordData(record)[0];
+        return flag == ' ' || flag == '*';
+    }
 
     // Text form of a value: character fields lose their right pad blanks (leading blanks stay),
     // numbers lose leading zeros and trailing decimal zeros ("600.00" is "600"), dates are
