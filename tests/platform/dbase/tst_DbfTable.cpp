@@ -66,6 +66,8 @@ private slots:
         QTest::newRow("DOS USA") << 0x01 << QByteArray("Caf\x82") << QStringLiteral(u"Café");
         QTest::newRow("DOS multilingual") << 0x02 << QByteArray("\x9d") << QStringLiteral(u"Ø");
         QTest::newRow("Cyrillic") << 0xC9 << QByteArray("\xc0\xe1") << QStringLiteral(u"Аб");
+        QTest::newRow("double-byte") << 0x7A << QByteArray("\xd6\xd0\xce\xc4") << QStringLiteral(u"中文");
+        QTest::newRow("double-byte cut off") << 0x7A << QByteArray("\xd6\xd0\xd6") << QStringLiteral(u"中\ufffd");
     }
 
     void codePageFromLanguageDriver()
