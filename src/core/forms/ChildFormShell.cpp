@@ -1,0 +1,388 @@
+#include "ChildFormShell.h"
+
+#include "core/session/CommandHost.h"
+#include "core/session/Session.h"
+#include "platform/dialogs/MsgBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kBrowse = QStringLiteral("Z");
+} // namespace
+
+ChildFormShell::ChildFormShell(Family family, QWidget *parent) : QWidget(parent), m_family(family)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_formMode = hasNavigation() ? kBrowse : QString();
+    m_keyPreview = family == Family::Record || family == Family::GridEntry;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frameLayout = new QVBoxLayout;
+    m_frameLayout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(m_frameLayout, 1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        auto *panel = new QLabel(m_statusBar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_statusBar->addWidget(panel, 1); // two panels of half the width each
+        m_panels << panel;
+    }
+    layout->addWidget(m_statusBar);
+    qApp->installEventFilter(this);
+}
+
+ChildFormShell::~ChildFormShell()
+{
+    if (Session::current().gActiveForm == this)
+        Session::current().gActiveForm = nullptr;
+}
+
+bool ChildFormShell::hasNavigation() const
+{
+    return m_family == Family::Record || m_family == Family::GridMaster || m_family == Family::GridEntry;
+}
+
+void ChildFormShell::setFocusLists(const QString &mandatory, const QString &order)
+{
+    mandList = mandatory;
+    mandCount = int(mandatory.split(QLatin1Char(','), Qt::SkipEmptyParts).size());
+    navList = order;
+    navCount = int(order.split(QLatin1Char(','), Qt::SkipEmptyParts).size());
+}
+
+void ChildFormShell::registerField(QChar letter, int index, QWidget *widget)
+{
+    m_fields.insert(FieldKey{letter, index}.toString(), widget);
+}
+
+FieldKey ChildFormShell::fieldKey(const QWidget *widget) const
+{
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        if (it.value() == widget)
+            return parseFieldKey(it.key());
+    }
+    return {};
+}
+
+int ChildFormShell::tabIndex(const QWidget *widget) const
+{
+    if (!widget || !(widget == this || isAncestorOf(widget)))
+        return -1;
+    // A widget inside a compound control (a grid's cell editor) takes the place of the control.
+    int position = 0;
+    for (const QWidget *w = this; ; w = w->nextInFocusChain()) {
+        for (const QWidget *target = widget; target && target != this; target = target->parentWidget()) {
+            if (target == w)
+                return position;
+        }
+        ++position;
+        if (w->nextInFocusChain() == this || position > 100000)
+            break;
+    }
+    return position;
+}
+
+QString ChildFormShell::controlTag(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+        const QString tag = w->property("tag").toString();
+        if (!tag.isEmpty())
+            return tag;
+    }
+    return {};
+}
+
+QString ChildFormShell::statusPanel(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() ? m_panels.at(panel - 1)->text() : QString();
+}
+
+void ChildFormShell::setStatusPanel(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= m_panels.size())
+        m_panels.at(panel - 1)->setText(text);
+}
+
+void ChildFormShell::addFrame(QWidget *frame)
+{
+    frame->setObjectName(QStringLiteral("Frame_%1").arg(m_frames.size()));
+    m_frames << frame;
+    m_frameLayout->addWidget(frame, 0, m_frames.size() == 1 ? Qt::AlignHCenter : Qt::Alignment());
+}
+
+void ChildFormShell::setKeyPreview(bool on)
+{
+    m_keyPreview = on;
+}
+
+CommandHost *ChildFormShell::host() const
+{
+    return Session::current().gMainWindow;
+}
+
+Session &ChildFormShell::session() const
+{
+    return Session::current();
+}
+
+QMdiSubWindow *ChildFormShell::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void ChildFormShell::showFormError(const FormError &error)
+{
+    MsgBox(QStringLiteral("Error Occurred : ") + error.number + QStringLiteral(" . ") + error.description);
+}
+
+void ChildFormShell::closeForm()
+{
+    m_closeAllowed = true;
+    if (QMdiSubWindow *sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void ChildFormShell::restoreToolbar()
+{
+    if (CommandHost *h = host())
+        h->SetMode(QStringLiteral("N"));
+}
+
+bool ChildFormShell::openNavigation(FormError &)
+{
+    return true;
+}
+
+void ChildFormShell::setFirstPattern()
+{
+    CommandHost *h = host();
+    if (!h)
+        return;
+    switch (m_family) {
+    case Family::Record:
+    case Family::GridEntry:
+        restoreToolbar();
+        break;
+    case Family::GridMaster:
+        h->SetMode(QStringLiteral("N"));
+        for (const char *word : {"delete", "search", "first", "previous", "next", "last"})
+            h->setCommandEnabled(QLatin1String(word), false);
+        h->setCommandEnabled(QStringLiteral("preview"), true);
+        break;
+    case Family::Report:
+        h->SetMode(QStringLiteral("X"));
+        for (const char *word : {"preview", "spool", "exit"})
+            h->setCommandEnabled(QLatin1String(word), true);
+        break;
+    case Family::Run:
+        h->SetMode(QStringLiteral("X"));
+        h->setCommandEnabled(QStringLiteral("preview"), false);
+        h->setCommandEnabled(QStringLiteral("exit"), true);
+        break;
+    }
+}
+
+void ChildFormShell::Form_Activate()
+{
+    Session &s = session();
+    s.gActiveForm = this;
+    CommandHost *h = host();
+    if (h)
+        h->setStatusPanel(5, windowTitle());
+    if (hasNavigation()) {
+        FormError error;
+        if (!openNavigation(error)) {
+            showFormError(error);
+            restoreToolbar();
+            return;
+        }
+    }
+    if (FirstActivate) {
+        FirstActivate = false;
+        setFirstPattern();
+    } else if (h) {
+        h->LoadToolbarState(objectName());
+    }
+    if (m_family == Family::GridEntry && h)
+        h->setCommandEnabled(QStringLiteral("preview"), true);
+    SetFocusOrder();
+}
+
+void ChildFormShell::Form_Deactivate()
+{
+    if (CommandHost *h = host())
+        h->SaveToolbarState(objectName());
+}
+
+void ChildFormShell::attachToSubWindow()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (sub == m_subWindow)
+        return;
+    if (m_subWindow)
+        m_subWindow->removeEventFilter(this);
+    m_subWindow = sub;
+    if (!sub)
+        return;
+    sub->installEventFilter(this);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        const bool active = now.testFlag(Qt::WindowActive);
+        if (active == m_active)
+            return;
+        m_active = active;
+        if (active)
+            Form_Activate();
+        else
+            Form_Deactivate();
+    });
+}
+
+void ChildFormShell::centreInMainWindow()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (!sub || !sub->mdiArea())
+        return;
+    const QWidget *area = sub->mdiArea()->viewport();
+    sub->move(area->width() / 2 - sub->width() / 2, area->height() / 2 - sub->height() / 2);
+}
+
+void ChildFormShell::showEvent(QShowEvent *event)
+{
+    attachToSubWindow();
+    if (QWidget *main = window(); main != m_mainWindow) {
+        if (m_mainWindow)
+            m_mainWindow->removeEventFilter(this);
+        m_mainWindow = main;
+        if (main && main != this)
+            main->installEventFilter(this);
+    }
+    if (!m_centred) {
+        m_centred = true;
+        centreInMainWindow();
+    }
+    QWidget::showEvent(event);
+}
+
+void ChildFormShell::changeEvent(QEvent *event)
+{
+    // A window shown on its own, outside the main window's work area.
+    if (event->type() == QEvent::ActivationChange && !subWindow()) {
+        const bool active = isActiveWindow();
+        if (active != m_active) {
+            m_active = active;
+            if (active)
+                Form_Activate();
+            else
+                Form_Deactivate();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+bool ChildFormShell::removeReportFile()
+{
+    if (m_reportFile.isEmpty() || !QFile::exists(m_reportFile))
+        return true;
+    QFile file(m_reportFile);
+    if (file.remove())
+        return true;
+    MsgBox(QStringLiteral("Error Message  : Err No. ") + QString::number(int(file.error())) + QStringLiteral("  ")
+           + file.errorString());
+    return false;
+}
+
+bool ChildFormShell::userCloseAllowed()
+{
+    // Report and run windows give up their report and close; the others wait for "exit".
+    if (m_family == Family::Report || m_family == Family::Run) {
+        if (!removeReportFile())
+            return false;
+        m_closeAllowed = true;
+        return true;
+    }
+    return false;
+}
+
+void ChildFormShell::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeAllowed && !m_mainClosing && event->spontaneous() && !userCloseAllowed()) {
+        event->ignore();
+        return;
+    }
+    if (!m_closeAllowed && (m_family == Family::Report || m_family == Family::Run))
+        removeReportFile();
+    m_closeAllowed = true;
+    event->accept();
+    if (QMdiSubWindow *sub = subWindow())
+        sub->close();
+}
+
+void ChildFormShell::keyPressEvent(QKeyEvent *event)
+{
+    // Without key preview the window sees only keys typed while it has the focus itself.
+    if (!m_keyPreview && (QApplication::focusWidget() == this || !QApplication::focusWidget()))
+        handleFormKey(event);
+    QWidget::keyPressEvent(event);
+}
+
+void ChildFormShell::handleFormKey(QKeyEvent *event)
+{
+    CommandHost *h = host();
+    if (!h)
+        return;
+    if (m_formMode == kBrowse) {
+        static const QHash<int, QString> words{{Qt::Key_Up, QStringLiteral("first")},
+                                               {Qt::Key_Left, QStringLiteral("previous")},
+                                               {Qt::Key_Right, QStringLiteral("next")},
+                                               {Qt::Key_Down, QStringLiteral("last")}};
+        const QString word = words.value(event->key());
+        if (!word.isEmpty() && h->commandEnabled(word))
+            h->DoCommand(word);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (m_escLeftToGrid && controlTag(QApplication::focusWidget()) == QLatin1String("spread"))
+            return;
+        h->DoCommand(QStringLiteral("cancel"));
+    }
+}
+
+bool ChildFormShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_subWindow && event->type() == QEvent::Close) {
+        // The close box, the window menu's Close and Ctrl+F4 all arrive here.
+        if (!m_closeAllowed && !m_mainClosing && !userCloseAllowed()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_mainWindow && event->type() == QEvent::Close) {
+        // The main window closes its child windows without a question of theirs.
+        m_mainClosing = true;
+        QTimer::singleShot(0, this, [this] { m_mainClosing = false; });
+        return false;
+    }
+    if (m_keyPreview && event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()
+        && isAncestorOf(static_cast<QWidget *>(watched))) {
+        QPointer<ChildFormShell> self(this);
+        handleFormKey(static_cast<QKeyEvent *>(event));
+        if (!self)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

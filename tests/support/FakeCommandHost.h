@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/session/CommandHost.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+// A stand-in main window for window tests: a work area for child windows and the command
+// protocol in its plain form. Installs itself as the session's gMainWindow while it lives.
+// Every word given to DoCommand is logged; "cancel" asks "Confirm cancel", "exit" closes the
+// target, and the other words call the target's members by name.
+class FakeCommandHost final : public QMainWindow, public CommandHost
+{
+public:
+    FakeCommandHost();
+    ~FakeCommandHost() override;
+
+    QMdiArea *mdiArea() const { return m_area; }
+    // Puts a child window into the work area and shows it (activation follows).
+    QMdiSubWindow *addForm(QWidget *form);
+
+    QStringList commands; // every word DoCommand received, in order
+    QHash<QString, QList<bool>> savedStates() const;
+    QString lastMode;
+
+    void DoCommand(const QString &word) override;
+    void SetMode(const QString &mode) override;
+    void LoadToolbarState(const QString &formName) override;
+    void SaveToolbarState(const QString &formName) override;
+    bool commandEnabled(const QString &word) const override;
+    void setCommandEnabled(const QString &word, bool enabled) override;
+    void setStatusPanel(int panel, const QString &text) override;
+    QString statusPanel(int panel) const override;
+    // The enabled words, in toolbar order.
+    QStringList enabledCommands() const;
+
+private:
+    QMdiArea *m_area;
+    QHash<QString, bool> m_enabled;
+    QHash<int, QString> m_panels;
+};
