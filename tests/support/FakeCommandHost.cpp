@@ -3,6 +3,7 @@
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -24,6 +25,12 @@ QMdiSubWindow *FakeCommandHost::addForm(QWidget *form)
     QMdiSubWindow *sub = m_area->addSubWindow(form);
     sub->show();
     return sub;
+}
+
+void FakeCommandHost::closeEvent(QCloseEvent *event)
+{
+    m_area->closeAllSubWindows();
+    QMainWindow::closeEvent(event);
 }
 
 QHash<QString, QList<bool>> FakeCommandHost::savedStates() const

@@ -38,6 +38,10 @@ public:
     // The enabled words, in toolbar order.
     QStringList enabledCommands() const;
 
+protected:
+    // Closing the main window closes its child windows.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QMdiArea *m_area;
     QHash<QString, bool> m_enabled;

@@ -80,18 +80,18 @@ int ChildFormShell::tabIndex(const QWidget *widget) const
 {
     if (!widget || !(widget == this || isAncestorOf(widget)))
         return -1;
-    // A widget inside a compound control (a grid's cell editor) takes the place of the control.
-    int position = 0;
-    for (const QWidget *w = this; ; w = w->nextInFocusChain()) {
-        for (const QWidget *target = widget; target && target != this; target = target->parentWidget()) {
-            if (target == w)
-                return position;
-        }
-        ++position;
-        if (w->nextInFocusChain() == this || position > 100000)
+    QList<const QWidget *> chain;
+    for (const QWidget *w = this; chain.size() < 100000; w = w->nextInFocusChain()) {
+        chain << w;
+        if (w->nextInFocusChain() == this)
             break;
     }
-    return position;
+    // A widget inside a compound control (a grid's cell editor) takes the place of the control.
+    for (const QWidget *target = widget; target; target = target->parentWidget()) {
+        if (const qsizetype at = chain.indexOf(target); at >= 0)
+            return int(at);
+    }
+    return -1;
 }
 
 QString ChildFormShell::controlTag(const QWidget *widget) const
@@ -279,6 +279,8 @@ void ChildFormShell::showEvent(QShowEvent *event)
 
 void ChildFormShell::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ParentChange)
+        attachToSubWindow();
     // A window shown on its own, outside the main window's work area.
     if (event->type() == QEvent::ActivationChange && !subWindow()) {
         const bool active = isActiveWindow();

@@ -1,0 +1,246 @@
+#include "TestForms.h"
+#include "core/session/Session.h"
+#include "support/FakeCommandHost.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDataFolder.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTest>
+
+class tst_ChildFormShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    Session m_session;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeCommandHost> m_host;
+
+    // Opens a window in the work area and waits for its activation.
+    template<typename Form = TestForm>
+    QPointer<Form> open(ChildFormShell::Family family = ChildFormShell::Family::Record,
+                        const QString &name = QStringLiteral("TESTFORM"))
+    {
+        auto *form = new Form(family, name);
+        QMdiSubWindow *sub = m_host->addForm(form);
+        m_host->mdiArea()->setActiveSubWindow(sub);
+        if (!QTest::qWaitFor([&] { return m_session.gActiveForm == form; }))
+            qWarning("window not activated");
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        Session::setCurrent(&m_session);
+        m_session.gToolbarStates.clear();
+        m_session.gActiveForm = nullptr;
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_host = std::make_unique<FakeCommandHost>();
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        QVERIFY2(m_dialogs->allUsed(), "unused scripted answers");
+        m_dialogs.reset();
+    }
+
+    void activationMakesTheWindowTheTarget()
+    {
+        QPointer<TestForm> form = open();
+        QVERIFY(form);
+        QCOMPARE(m_session.gActiveForm.data(), form.data());
+        QCOMPARE(m_host->statusPanel(5), QStringLiteral("TESTFORM window"));
+        QCOMPARE(form->navigationOpens, 1);
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(form->mandList, QStringLiteral("T0,T1,M0"));
+        QCOMPARE(form->navCount, 5);
+        // Centred in the work area.
+        const QWidget *area = m_host->mdiArea()->viewport();
+        QCOMPARE(form->subWindow()->x(), area->width() / 2 - form->subWindow()->width() / 2);
+        QCOMPARE(form->subWindow()->y(), area->height() / 2 - form->subWindow()->height() / 2);
+    }
+
+    void firstPatternPerFamily_data()
+    {
+        QTest::addColumn<ChildFormShell::Family>("family");
+        QTest::addColumn<QStringList>("enabled");
+        using F = ChildFormShell::Family;
+        const QStringList navigation{"first", "previous", "next", "last"};
+        QTest::newRow("record") << F::Record << QStringList{"add", "edit", "delete", "exit"} + navigation;
+        QTest::newRow("grid master") << F::GridMaster << QStringList{"add", "edit", "exit", "preview"};
+        QTest::newRow("grid entry") << F::GridEntry
+                                    << QStringList{"add", "edit", "delete", "exit", "preview"} + navigation;
+        QTest::newRow("report") << F::Report << QStringList{"exit", "preview", "spool"};
+        QTest::newRow("run") << F::Run << QStringList{"exit"};
+    }
+    void firstPatternPerFamily()
+    {
+        QFETCH(ChildFormShell::Family, family);
+        QFETCH(QStringList, enabled);
+        QPointer<TestForm> form = open(family);
+        QCOMPARE(m_host->enabledCommands(), enabled);
+        const bool browses = family != ChildFormShell::Family::Report && family != ChildFormShell::Family::Run;
+        QCOMPARE(form->navigationOpens, browses ? 1 : 0);
+        QCOMPARE(form->FormMode(), browses ? QStringLiteral("Z") : QString());
+    }
+
+    void switchingBackRestoresThePattern()
+    {
+        QPointer<TestForm> a = open(ChildFormShell::Family::Record, QStringLiteral("A"));
+        m_host->setCommandEnabled(QStringLiteral("edit"), false);
+        m_host->setCommandEnabled(QStringLiteral("last"), false);
+        const QStringList patternOfA = m_host->enabledCommands();
+
+        QPointer<TestForm> b = open(ChildFormShell::Family::Report, QStringLiteral("B"));
+        QCOMPARE(m_host->enabledCommands(), (QStringList{"exit", "preview", "spool"}));
+        m_host->setCommandEnabled(QStringLiteral("spool"), false);
+
+        m_host->mdiArea()->setActiveSubWindow(a->subWindow());
+        QTRY_COMPARE(m_session.gActiveForm.data(), a.data());
+        QCOMPARE(m_host->enabledCommands(), patternOfA);
+        QCOMPARE(a->navigationOpens, 2);
+        QCOMPARE(m_host->statusPanel(5), QStringLiteral("A window"));
+
+        m_host->mdiArea()->setActiveSubWindow(b->subWindow());
+        QTRY_COMPARE(m_session.gActiveForm.data(), b.data());
+        QCOMPARE(m_host->enabledCommands(), (QStringList{"exit", "preview"}));
+    }
+
+    void failedNavigationShowsTheErrorAndBrowses()
+    {
+        auto *form = new TestForm;
+        form->navigationError = {QStringLiteral("3021"), QStringLiteral("No current record")};
+        m_host->mdiArea()->setActiveSubWindow(m_host->addForm(form));
+        QTRY_COMPARE(m_dialogs->texts(), QStringList{"Error Occurred : 3021 . No current record"});
+        QCOMPARE(m_host->lastMode, QStringLiteral("N"));
+        QCOMPARE(m_session.gActiveForm.data(), form);
+    }
+
+    void arrowKeysInBrowseMode_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("buttonEnabled");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("up") << int(Qt::Key_Up) << "Z" << true << QStringList{"first"};
+        QTest::newRow("left") << int(Qt::Key_Left) << "Z" << true << QStringList{"previous"};
+        QTest::newRow("right") << int(Qt::Key_Right) << "Z" << true << QStringList{"next"};
+        QTest::newRow("down") << int(Qt::Key_Down) << "Z" << true << QStringList{"last"};
+        QTest::newRow("down, last disabled") << int(Qt::Key_Down) << "Z" << false << QStringList{};
+        QTest::newRow("down while editing") << int(Qt::Key_Down) << "E" << true << QStringList{};
+        QTest::newRow("escape in browse mode") << int(Qt::Key_Escape) << "Z" << true << QStringList{};
+    }
+    void arrowKeysInBrowseMode()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, mode);
+        QFETCH(bool, buttonEnabled);
+        QFETCH(QStringList, sent);
+        QPointer<TestForm> form = open();
+        form->setFormMode(mode);
+        for (const char *word : {"first", "previous", "next", "last"})
+            m_host->setCommandEnabled(QLatin1String(word), buttonEnabled);
+        if (mode != QLatin1String("Z"))
+            form->text(1)->setText(QStringLiteral("X")); // a mandatory field left alone
+        form->text(1)->setFocus();
+        QTest::keyClick(form->text(1), Qt::Key(key));
+        QCOMPARE(m_host->commands, sent);
+    }
+
+    void escapeWhileEditingAsksToCancel()
+    {
+        QPointer<TestForm> form = open();
+        form->setFormMode(QStringLiteral("E"));
+        form->text(0)->setFocus();
+        m_dialogs->answer(MsgAnswer::Yes);
+        QTest::keyClick(form->text(0), Qt::Key_Escape);
+        QCOMPARE(m_host->commands, QStringList{"cancel"});
+        QCOMPARE(m_dialogs->texts(), QStringList{"Confirm cancel"});
+        QCOMPARE(form->cancels, 1);
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+    }
+
+    void escapeInAGridIsTheGrids()
+    {
+        QPointer<TestForm> form = open();
+        auto *grid = new QTableWidget(3, 2, form->frame(0));
+        grid->setProperty("tag", QStringLiteral("spread"));
+        grid->show();
+        form->setFormMode(QStringLiteral("E"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(m_host->commands, QStringList{});
+
+        // A window whose Esc does not look at grids.
+        form->setEscLeftToGrid(false);
+        m_dialogs->answer(MsgAnswer::No);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(m_host->commands, QStringList{"cancel"});
+        QCOMPARE(form->cancels, 0);
+    }
+
+    void closeBoxIsRefusedExitCloses()
+    {
+        QPointer<TestForm> form = open();
+        QPointer<QMdiSubWindow> sub = form->subWindow();
+        sub->close(); // what the close box, the window menu and Ctrl+F4 do
+        QCoreApplication::processEvents();
+        QVERIFY(form && form->isVisible());
+        QVERIFY(sub && sub->isVisible());
+
+        m_host->DoCommand(QStringLiteral("exit"));
+        QTRY_VERIFY(!form);
+        QTRY_VERIFY(!sub);
+        QVERIFY(!m_session.gActiveForm);
+    }
+
+    void mainWindowClosesItsWindows()
+    {
+        QPointer<TestForm> form = open();
+        QPointer<QMdiSubWindow> sub = form->subWindow();
+        QVERIFY(m_host->close());
+        QTRY_VERIFY(!form);
+        QVERIFY(!sub);
+        QCOMPARE(m_dialogs->texts(), QStringList{});
+    }
+
+    void reportWindowRemovesItsReportOnClose_data()
+    {
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::newRow("close box") << true;
+        QTest::newRow("exit") << false;
+    }
+    void reportWindowRemovesItsReportOnClose()
+    {
+        QFETCH(bool, byCloseBox);
+        TestDataFolder home;
+        const QString report = home.file(QStringLiteral("REP001.Prn"));
+        home.write(QStringLiteral("REP001.Prn"), "report\r\n");
+        QPointer<TestForm> form = open(ChildFormShell::Family::Report);
+        form->setReportFile(report);
+        if (byCloseBox)
+            form->subWindow()->close();
+        else
+            m_host->DoCommand(QStringLiteral("exit"));
+        QTRY_VERIFY(!form);
+        QVERIFY(!QFile::exists(report));
+    }
+
+    void reportWindowClosesWhenItsReportIsGone()
+    {
+        QPointer<TestForm> form = open(ChildFormShell::Family::Report);
+        form->setReportFile(QStringLiteral("/nonexistent/REP002.Prn"));
+        form->subWindow()->close();
+        QTRY_VERIFY(!form);
+        QCOMPARE(m_dialogs->texts(), QStringList{});
+    }
+};
+
+QTEST_MAIN(tst_ChildFormShell)
+#include "tst_ChildFormShell.moc"
