@@ -1,5 +1,6 @@
 #include "FakeCommandHost.h"
 
+#include "core/session/CommandTarget.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 
@@ -27,9 +28,31 @@ QMdiSubWindow *FakeCommandHost::addForm(QWidget *form)
     return sub;
 }
 
+bool FakeCommandHost::unload(QWidget *window)
+{
+    window->setProperty(CommandTarget::unloadingProperty, true);
+    QWidget *closing = window;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        frame->setProperty(CommandTarget::unloadingProperty, true);
+        closing = frame;
+    }
+    const bool closed = closing->close();
+    if (!closed) {
+        window->setProperty(CommandTarget::unloadingProperty, false);
+        closing->setProperty(CommandTarget::unloadingProperty, false);
+    }
+    return closed;
+}
+
 void FakeCommandHost::closeEvent(QCloseEvent *event)
 {
-    m_area->closeAllSubWindows();
+    const QList<QMdiSubWindow *> frames = m_area->subWindowList();
+    for (QMdiSubWindow *frame : frames) {
+        if (!unload(frame->widget() ? frame->widget() : frame)) {
+            event->ignore();
+            return;
+        }
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -49,10 +72,10 @@ void FakeCommandHost::DoCommand(const QString &word)
             == MsgAnswer::Yes)
             QMetaObject::invokeMethod(target, "cmdCancel_Click", Qt::DirectConnection);
     } else if (word == QLatin1String("exit")) {
-        if (auto *widget = qobject_cast<QWidget *>(target))
-            widget->close();
         Session::current().gActiveForm = nullptr;
         SetMode(QStringLiteral("D"));
+        if (auto *widget = qobject_cast<QWidget *>(target); widget && !unload(widget))
+            Session::current().gActiveForm = target;
     } else if (word == QLatin1String("save")) {
         QMetaObject::invokeMethod(target, "CmdSave_Click", Qt::DirectConnection);
     } else if (word == QLatin1String("search")) {

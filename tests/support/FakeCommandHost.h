@@ -11,8 +11,9 @@ class QMdiSubWindow;
 
 // A stand-in main window for window tests: a work area for child windows and the command
 // protocol in its plain form. Installs itself as the session's gMainWindow while it lives.
-// Every word given to DoCommand is logged; "cancel" asks "Confirm cancel", "exit" closes the
-// target, and the other words call the target's members by name.
+// Every word given to DoCommand is logged; "cancel" asks "Confirm cancel", "exit" unloads the
+// target as the main window does (marked "unloading"), "save" and "search" call the target's
+// members by name. Closing it unloads its child windows the same way.
 class FakeCommandHost final : public QMainWindow, public CommandHost
 {
 public:
@@ -39,10 +40,11 @@ public:
     QStringList enabledCommands() const;
 
 protected:
-    // Closing the main window closes its child windows.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static bool unload(QWidget *window);
+
     QMdiArea *m_area;
     QHash<QString, bool> m_enabled;
     QHash<int, QString> m_panels;

@@ -1,6 +1,7 @@
 #include "ChildFormShell.h"
 
 #include "core/session/CommandHost.h"
+#include "core/session/CommandTarget.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 
@@ -97,7 +98,7 @@ int ChildFormShell::tabIndex(const QWidget *widget) const
 QString ChildFormShell::controlTag(const QWidget *widget) const
 {
     for (const QWidget *w = widget; w && w != this; w = w->parentWidget()) {
-        const QString tag = w->property("tag").toString();
+        const QString tag = w->property(CommandTarget::tagProperty).toString();
         if (!tag.isEmpty())
             return tag;
     }
@@ -147,13 +148,28 @@ void ChildFormShell::showFormError(const FormError &error)
     MsgBox(QStringLiteral("Error Occurred : ") + error.number + QStringLiteral(" . ") + error.description);
 }
 
-void ChildFormShell::closeForm()
+bool ChildFormShell::closeForm()
 {
-    m_closeAllowed = true;
-    if (QMdiSubWindow *sub = subWindow())
-        sub->close();
-    else
-        close();
+    // The same mark the main window sets when it unloads a window.
+    setProperty(CommandTarget::unloadingProperty, true);
+    QWidget *closing = this;
+    if (QMdiSubWindow *sub = subWindow()) {
+        sub->setProperty(CommandTarget::unloadingProperty, true);
+        closing = sub;
+    }
+    const bool closed = closing->close();
+    if (!closed) {
+        setProperty(CommandTarget::unloadingProperty, false);
+        closing->setProperty(CommandTarget::unloadingProperty, false);
+    }
+    return closed;
+}
+
+bool ChildFormShell::unloading() const
+{
+    const QMdiSubWindow *sub = subWindow();
+    return m_closeAllowed || property(CommandTarget::unloadingProperty).toBool()
+           || (sub && sub->property(CommandTarget::unloadingProperty).toBool());
 }
 
 void ChildFormShell::restoreToolbar()
@@ -263,13 +279,6 @@ void ChildFormShell::centreInMainWindow()
 void ChildFormShell::showEvent(QShowEvent *event)
 {
     attachToSubWindow();
-    if (QWidget *main = window(); main != m_mainWindow) {
-        if (m_mainWindow)
-            m_mainWindow->removeEventFilter(this);
-        m_mainWindow = main;
-        if (main && main != this)
-            main->installEventFilter(this);
-    }
     if (!m_centred) {
         m_centred = true;
         centreInMainWindow();
@@ -321,7 +330,7 @@ bool ChildFormShell::userCloseAllowed()
 
 void ChildFormShell::closeEvent(QCloseEvent *event)
 {
-    if (!m_closeAllowed && !m_mainClosing && event->spontaneous() && !userCloseAllowed()) {
+    if (m_closeBlocked || (!unloading() && event->spontaneous() && !userCloseAllowed())) {
         event->ignore();
         return;
     }
@@ -366,17 +375,11 @@ void ChildFormShell::handleFormKey(QKeyEvent *event)
 bool ChildFormShell::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_subWindow && event->type() == QEvent::Close) {
-        // The close box, the window menu's Close and Ctrl+F4 all arrive here.
-        if (!m_closeAllowed && !m_mainClosing && !userCloseAllowed()) {
+        // The close box, the window menu's Close and Ctrl+F4 all arrive here unmarked.
+        if (m_closeBlocked || (!unloading() && !userCloseAllowed())) {
             event->ignore();
             return true;
         }
-        return false;
-    }
-    if (watched == m_mainWindow && event->type() == QEvent::Close) {
-        // The main window closes its child windows without a question of theirs.
-        m_mainClosing = true;
-        QTimer::singleShot(0, this, [this] { m_mainClosing = false; });
         return false;
     }
     if (m_keyPreview && event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()

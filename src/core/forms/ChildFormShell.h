@@ -61,7 +61,7 @@ public:
     void setMoveLetters(const QString &letters) { m_moveLetters = letters; }
     // Position in the window's focus order; smaller means earlier. -1 for widgets outside.
     int tabIndex(const QWidget *widget) const;
-    // The tag of a control ("save", "exit", "cancel", "search", "spread"), from it or the
+    // The Tag of a control ("save", "exit", "cancel", "search", "spread"), from it or the
     // nearest tagged control it sits in.
     QString controlTag(const QWidget *widget) const;
 
@@ -85,8 +85,10 @@ public:
     QString reportFile() const { return m_reportFile; }
     void setReportFile(const QString &path) { m_reportFile = path; }
 
-    // Closes the window as the command "exit" does.
-    void closeForm();
+    // Closes the window as the command "exit" does; false when it stays open.
+    bool closeForm();
+    // While set (a run in progress) the window refuses every close, "exit" included.
+    void setCloseBlocked(bool blocked) { m_closeBlocked = blocked; }
 
     CommandHost *host() const;
     Session &session() const;
@@ -124,6 +126,8 @@ private:
     bool removeReportFile();
     // Decides on a close request that did not come from the program; true lets it pass.
     bool userCloseAllowed();
+    // True while the program itself closes the window ("exit", the main window closing).
+    bool unloading() const;
 
     Family m_family;
     QString m_formMode;
@@ -137,9 +141,8 @@ private:
     bool m_escLeftToGrid = true;
     QString m_reportFile;
     bool m_closeAllowed = false;
-    bool m_mainClosing = false;
+    bool m_closeBlocked = false;
     bool m_centred = false;
     bool m_active = false;
     QPointer<QMdiSubWindow> m_subWindow;
-    QPointer<QWidget> m_mainWindow;
 };

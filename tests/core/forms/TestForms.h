@@ -3,10 +3,14 @@
 #include "core/forms/ChildFormShell.h"
 #include "core/forms/DateBox.h"
 #include "core/forms/FieldKeyHandlers.h"
+#include "core/session/CommandTarget.h"
+#include "core/session/NavRecordset.h"
+#include "core/session/Session.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlField>
 
 // A small record window on the shell: four text fields and a date box, a save and a cancel
 // button, mandatory "T0,T1,M0" and entry order "T0,T1,T2,M0,T3".
@@ -38,9 +42,9 @@ public:
             }
         }
         saveButton = new QPushButton(QStringLiteral("Save"), frame);
-        saveButton->setProperty("tag", QStringLiteral("save"));
+        saveButton->setProperty(CommandTarget::tagProperty, QStringLiteral("save"));
         cancelButton = new QPushButton(QStringLiteral("Cancel"), frame);
-        cancelButton->setProperty("tag", QStringLiteral("cancel"));
+        cancelButton->setProperty(CommandTarget::tagProperty, QStringLiteral("cancel"));
         grid->addWidget(saveButton, 20, 0);
         grid->addWidget(cancelButton, 21, 0);
         setTabOrder(m_text[0], m_text[1]);
@@ -64,7 +68,9 @@ public:
     QPushButton *cancelButton;
     int navigationOpens = 0;
     int cancels = 0;
+    QStringList shownRecords;
     FormError navigationError;
+    std::shared_ptr<NavRecordset> navigation; // the last one opened
 
 public slots:
     // Called by name through DoCommand; keep these names.
@@ -74,16 +80,22 @@ public slots:
         setFormMode(QStringLiteral("Z"));
         restoreToolbar();
     }
+    void display_record(std::shared_ptr<NavRecordset> &, const QString &word) { shownRecords << word; }
 
 protected:
     void SetFocusOrder() override { setFocusLists(QStringLiteral("T0,T1,M0"), QStringLiteral("T0,T1,T2,M0,T3")); }
     bool openNavigation(FormError &error) override
     {
         ++navigationOpens;
-        if (navigationError.number.isEmpty())
-            return true;
-        error = navigationError;
-        return false;
+        if (!navigationError.number.isEmpty()) {
+            error = navigationError;
+            return false;
+        }
+        QSqlRecord row;
+        row.append(QSqlField(QStringLiteral("fcode"), QMetaType(QMetaType::QString)));
+        navigation = std::make_shared<NavRecordset>(QList<QSqlRecord>{row, row, row});
+        session().gNavRs = navigation;
+        return true;
     }
 
 private:

@@ -97,6 +97,7 @@ private slots:
         m_host->setCommandEnabled(QStringLiteral("last"), false);
         const QStringList patternOfA = m_host->enabledCommands();
 
+        m_session.gNavRs->moveLast();
         QPointer<TestForm> b = open(ChildFormShell::Family::Report, QStringLiteral("B"));
         QCOMPARE(m_host->enabledCommands(), (QStringList{"exit", "preview", "spool"}));
         m_host->setCommandEnabled(QStringLiteral("spool"), false);
@@ -105,6 +106,8 @@ private slots:
         QTRY_COMPARE(m_session.gActiveForm.data(), a.data());
         QCOMPARE(m_host->enabledCommands(), patternOfA);
         QCOMPARE(a->navigationOpens, 2);
+        QCOMPARE(m_session.gNavRs, a->navigation);
+        QCOMPARE(m_session.gNavRs->absolutePosition(), 1);
         QCOMPARE(m_host->statusPanel(5), QStringLiteral("A window"));
 
         m_host->mdiArea()->setActiveSubWindow(b->subWindow());
@@ -170,7 +173,7 @@ private slots:
     {
         QPointer<TestForm> form = open();
         auto *grid = new QTableWidget(3, 2, form->frame(0));
-        grid->setProperty("tag", QStringLiteral("spread"));
+        grid->setProperty(CommandTarget::tagProperty, QStringLiteral("spread"));
         grid->show();
         form->setFormMode(QStringLiteral("E"));
         grid->setFocus();
@@ -198,6 +201,19 @@ private slots:
         QTRY_VERIFY(!form);
         QTRY_VERIFY(!sub);
         QVERIFY(!m_session.gActiveForm);
+    }
+
+    void aBlockedWindowStaysOpen()
+    {
+        QPointer<TestForm> form = open();
+        form->setCloseBlocked(true);
+        m_host->DoCommand(QStringLiteral("exit"));
+        QCoreApplication::processEvents();
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(m_session.gActiveForm.data(), form.data());
+        form->setCloseBlocked(false);
+        QVERIFY(form->closeForm());
+        QTRY_VERIFY(!form);
     }
 
     void mainWindowClosesItsWindows()

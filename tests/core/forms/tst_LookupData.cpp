@@ -1,37 +1,43 @@
 #include "core/forms/CodeCheckStore.h"
 #include "core/forms/HelpQuery.h"
+#include "support/TestDatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
-// The look-up statement and the code check, on a small degree table.
+// The look-up statement and the code check, on the program's degree and student tables, on
+// every database the tests run on.
 class tst_LookupData : public QObject
 {
     Q_OBJECT
 
+private:
+    std::vector<std::unique_ptr<TestDatabase>> m_databases;
+
 private slots:
     void initTestCase()
     {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lookup"));
-        m_db.setDatabaseName(QStringLiteral(":memory:"));
-        QVERIFY(m_db.open());
-        QSqlQuery q(m_db);
-        QVERIFY(q.exec(QStringLiteral("create table degree (fdegree varchar(10), fdescpn varchar(60), "
-                                      "fspecial varchar(30))")));
-        QVERIFY(q.exec(QStringLiteral("create table convo (fconvocode varchar(4), fdegree varchar(10))")));
-        const char *rows[][3] = {{"BSC", "BACHELOR OF SCIENCE", ""},
-                                 {"BA", "BACHELOR OF ARTS", "HONS"},
-                                 {"BA", "BACHELOR OF ARTS", "HONS"},
-                                 {"MA", "MASTER OF ARTS", nullptr}};
-        for (const auto &row : rows) {
-            q.prepare(QStringLiteral("insert into degree values (?, ?, ?)"));
-            q.addBindValue(QString::fromLatin1(row[0]));
-            q.addBindValue(QString::fromLatin1(row[1]));
-            q.addBindValue(row[2] ? QVariant(QString::fromLatin1(row[2])) : QVariant());
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        for (const QString &backend : TestDatabase::backends()) {
+            auto database = std::make_unique<TestDatabase>(backend);
+            QVERIFY2(database->isOpen(), database->errorText());
+            QSqlQuery q(database->db());
+            const char *rows[][3] = {{"BSC", "BACHELOR OF SCIENCE", ""},
+                                     {"BA", "BACHELOR OF ARTS", "HONS"},
+                                     {"BA", "BACHELOR OF ARTS", "HONS"},
+                                     {"MA", "MASTER OF ARTS", nullptr}};
+            for (const auto &row : rows) {
+                q.prepare(QStringLiteral("insert into degree (fdegree, fdescpn, fspecial) values (?, ?, ?)"));
+                q.addBindValue(QString::fromLatin1(row[0]));
+                q.addBindValue(QString::fromLatin1(row[1]));
+                q.addBindValue(row[2] ? QVariant(QString::fromLatin1(row[2])) : QVariant(QMetaType(QMetaType::QString)));
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+            QVERIFY2(q.exec(QStringLiteral("insert into convo (fregno, fconvocode, fdegree) values "
+                                           "('1', 'C24', 'BA'), ('2', 'C24', 'MA'), ('3', 'C23', 'BSC')")),
+                     qPrintable(q.lastError().text()));
+            m_databases.push_back(std::move(database));
         }
-        QVERIFY(q.exec(QStringLiteral("insert into convo values ('C24', 'BA'), ('C24', 'MA'), ('C23', 'BSC')")));
     }
 
     void buildsTheStatement_data()
@@ -95,11 +101,13 @@ private slots:
                                QStringLiteral("fdegree in (select fdegree from convo where fconvocode = ?)"),
                                {QStringLiteral("c24")}, query, error),
                 qPrintable(error));
-        QList<HelpEntry> entries;
-        QVERIFY2(HelpListStore(m_db).load(query, entries, error), qPrintable(error));
         const QList<HelpEntry> expected{{QStringLiteral("BA"), QStringLiteral("BACHELOR OF ARTS (HONS)")},
                                         {QStringLiteral("MA"), QStringLiteral("MASTER OF ARTS")}};
-        QCOMPARE(entries, expected);
+        for (const auto &database : m_databases) {
+            QList<HelpEntry> entries;
+            QVERIFY2(HelpListStore(database->db()).load(query, entries, error), qPrintable(error));
+            QCOMPARE(entries, expected);
+        }
     }
 
     void aQuotedValueStaysAValue()
@@ -108,9 +116,11 @@ private slots:
         QString error;
         QVERIFY(buildHelpQuery(QStringLiteral("degree"), QStringLiteral("fdegree, fdescpn"),
                                QStringLiteral("fdegree = ?"), {QStringLiteral("x' or '1'='1")}, query, error));
-        QList<HelpEntry> entries;
-        QVERIFY(HelpListStore(m_db).load(query, entries, error));
-        QVERIFY(entries.isEmpty());
+        for (const auto &database : m_databases) {
+            QList<HelpEntry> entries;
+            QVERIFY2(HelpListStore(database->db()).load(query, entries, error), qPrintable(error));
+            QVERIFY(entries.isEmpty());
+        }
     }
 
     void reportsTheDatabaseError()
@@ -118,9 +128,12 @@ private slots:
         HelpQuery query;
         QString error;
         QVERIFY(buildHelpQuery(QStringLiteral("nosuchtable"), QStringLiteral("a, b"), QString(), {}, query, error));
-        QList<HelpEntry> entries;
-        QVERIFY(!HelpListStore(m_db).load(query, entries, error));
-        QVERIFY(!error.isEmpty());
+        for (const auto &database : m_databases) {
+            QList<HelpEntry> entries;
+            error.clear();
+            QVERIFY(!HelpListStore(database->db()).load(query, entries, error));
+            QVERIFY(!error.isEmpty());
+        }
     }
 
     void findsCodes_data()
@@ -142,18 +155,21 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(QVariantList, values);
         QFETCH(int, rows);
-        const CodeLookup found = CodeCheckStore(m_db).find(QStringLiteral("degree"), QStringLiteral("fdegree"), value,
-                                                           QStringLiteral("fdegree"), condition, values);
-        QVERIFY2(found.ok, qPrintable(found.errorText));
-        QCOMPARE(found.rows, rows);
-        QCOMPARE(found.first.isEmpty(), rows == 0);
-        if (rows > 0)
-            QCOMPARE(found.first.value(QStringLiteral("fdegree")).toString(), value.trimmed().toUpper());
+        for (const auto &database : m_databases) {
+            const CodeLookup found = CodeCheckStore(database->db())
+                                         .find(QStringLiteral("degree"), QStringLiteral("fdegree"), value,
+                                               QStringLiteral("fdegree"), condition, values);
+            QVERIFY2(found.ok, qPrintable(found.errorText));
+            QCOMPARE(found.rows, rows);
+            QCOMPARE(found.first.isEmpty(), rows == 0);
+            if (rows > 0)
+                QCOMPARE(found.first.value(QStringLiteral("fdegree")).toString(), value.trimmed().toUpper());
+        }
     }
 
     void codeCheckRefusesNames()
     {
-        CodeCheckStore store(m_db);
+        CodeCheckStore store(m_databases.front()->db());
         QVERIFY(!store.find(QStringLiteral("degree d"), QStringLiteral("fdegree"), QStringLiteral("BA"), {}, {}).ok);
         QVERIFY(!store.find(QStringLiteral("degree"), QStringLiteral("fdegree)"), QStringLiteral("BA"), {}, {}).ok);
         QVERIFY(!store.find(QStringLiteral("degree"), QStringLiteral("fdegree"), QStringLiteral("BA"),
@@ -163,9 +179,6 @@ private slots:
                            QStringLiteral("fdegree desc, fdescpn"), {})
                     .ok);
     }
-
-private:
-    QSqlDatabase m_db;
 };
 
 QTEST_GUILESS_MAIN(tst_LookupData)
