@@ -6,6 +6,7 @@
 #include "core/forms/FieldRules.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -107,24 +107,15 @@ void ClearForm(QWidget *frm)
             list->clear();
         } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
             tree->clear();
-        } else if (auto *grid = qobject_cast<QTableWidget *>(widget)) {
+        } else if (auto *grid = qobject_cast<SpreadGrid *>(widget)) {
             ClearGrid(grid);
         }
     }
 }
 
-void ClearGrid(QTableWidget *grid)
+void ClearGrid(SpreadGrid *grid)
 {
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            if (QTableWidgetItem *item = grid->item(row, column))
-                item->setText(QString());
-        }
-    }
-    grid->setRowCount(1);
-    QFont font = grid->font();
-    font.setBold(true);
-    grid->setFont(font);
+    grid->clearGrid();
 }
 
 bool CheckCode(const QString &table, const QString &mode, const QString &field, const QString &value,

@@ -4,7 +4,7 @@
 #include <QVariantList>
 
 class ChildFormShell;
-class QTableWidget;
+class SpreadGrid;
 class QWidget;
 
 // The text of an entry control as the field rules read it: a date box's displayed text, a
@@ -21,7 +21,7 @@ bool CheckMandatoryFields(ChildFormShell *frm, const QString &mandList, int mand
 // boxes (other masks keep their text), trees and grids.
 void ClearForm(QWidget *frm);
 // Empties a grid: every cell's text, one row left, the sheet's font bold.
-void ClearGrid(QTableWidget *grid);
+void ClearGrid(SpreadGrid *grid);
 
 // Tests a code against a table on the session's connection: in add mode ("A") it must not
 // exist ("Code already exists."), in edit mode ("E") it must ("Enter valid code."); the caller's

@@ -1,12 +1,12 @@
 #include "TestForms.h"
 #include "core/session/Session.h"
+#include "platform/grid/SpreadGrid.h"
 #include "support/FakeCommandHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTableWidget>
 #include <QTest>
 
 class tst_ChildFormShell : public QObject
@@ -172,8 +172,9 @@ private slots:
     void escapeInAGridIsTheGrids()
     {
         QPointer<TestForm> form = open();
-        auto *grid = new QTableWidget(3, 2, form->frame(0));
-        grid->setProperty(CommandTarget::tagProperty, QStringLiteral("spread"));
+        auto *grid = new SpreadGrid(form->frame(0));
+        grid->setMaxCols(2);
+        grid->setMaxRows(3);
         grid->show();
         form->setFormMode(QStringLiteral("E"));
         grid->setFocus();

@@ -1,6 +1,7 @@
 #include "TestForms.h"
 #include "core/forms/FormRoutines.h"
 #include "core/session/Session.h"
+#include "platform/grid/SpreadGrid.h"
 #include "support/FakeCommandHost.h"
 #include "support/ScriptedDialogs.h"
 
@@ -10,7 +11,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QSqlQuery>
-#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -57,9 +57,11 @@ private slots:
         auto *other = new DateBox(&form);
         other->setMask(QStringLiteral("###-###"));
         other->setMaskedText(QStringLiteral("123-456"));
-        auto *grid = new QTableWidget(5, 2, &form);
-        grid->setItem(3, 1, new QTableWidgetItem(QStringLiteral("cell")));
-        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("first")));
+        auto *grid = new SpreadGrid(&form);
+        grid->setMaxCols(2);
+        grid->setMaxRows(5);
+        grid->setCellText(2, 4, QStringLiteral("cell"));
+        grid->setCellText(1, 1, QStringLiteral("first"));
 
         ClearForm(&form);
 
@@ -72,8 +74,8 @@ private slots:
         QCOMPARE(time->maskedText(), QStringLiteral("__:__"));
         QCOMPARE(plain->maskedText(), QString());
         QCOMPARE(other->maskedText(), QStringLiteral("123-456")); // a mask of its own keeps its text
-        QCOMPARE(grid->rowCount(), 1);
-        QCOMPARE(grid->item(0, 0)->text(), QString());
+        QCOMPARE(grid->maxRows(), 1);
+        QCOMPARE(grid->cellText(1, 1), QString());
         QVERIFY(grid->font().bold());
     }
 
