@@ -250,11 +250,11 @@ void ChildFormShell::attachToSubWindow()
     if (sub == m_subWindow)
         return;
     if (m_subWindow)
-        m_subWindow->removeEventFilter(this);
+        disconnect(m_subWindow, nullptr, this, nullptr);
     m_subWindow = sub;
     if (!sub)
         return;
-    sub->installEventFilter(this);
+    // Its close requests reach eventFilter through the application-wide filter.
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
         const bool active = now.testFlag(Qt::WindowActive);
         if (active == m_active)
