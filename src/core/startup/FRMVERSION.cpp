@@ -14,8 +14,16 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
-FRMVERSION::FRMVERSION(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_db(db)
+namespace {
+// The first version whose rights string covers every menu entry.
+QString firstVersionWithAllEntriesUnderRights()
+{
+    return QStringLiteral("3.3.4");
+}
+} // namespace
+
+FRMVERSION::FRMVERSION(const QSqlDatabase &db, const QString &storedVersion, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_db(db), m_storedVersion(storedVersion)
 {
     setObjectName(QStringLiteral("FRMVERSION"));
     setWindowTitle(QString());
@@ -50,10 +58,13 @@ void FRMVERSION::run()
     const SchemaUpdateResult result = UPD_VERSION();
     if (result.failed)
         return fail(result.error);
-    // Entries earlier versions left open for every user are granted once, with the upgrade.
-    UserStore users(m_db);
-    if (!users.grantFormerlyOpenEntries())
-        return fail(users.error());
+    // Entries earlier versions left open for every user are granted once, with the upgrade
+    // from such a version; later upgrades keep what the administrator has taken away since.
+    if (!m_storedVersion.isEmpty() && compareVersions(m_storedVersion, firstVersionWithAllEntriesUnderRights()) < 0) {
+        UserStore users(m_db);
+        if (!users.grantFormerlyOpenEntries())
+            return fail(users.error());
+    }
     QSqlError error;
     if (!SchemaUpdater::storeVersion(m_db, ProgramVersion::text(), &error))
         return fail(error);

@@ -14,7 +14,8 @@ class FRMVERSION : public QDialog
     Q_OBJECT
 
 public:
-    explicit FRMVERSION(const QSqlDatabase &db, QWidget *parent = nullptr);
+    // storedVersion: the version the database was last brought to (empty on a first start).
+    explicit FRMVERSION(const QSqlDatabase &db, const QString &storedVersion = QString(), QWidget *parent = nullptr);
 
     QLabel *Label1() const { return m_label1; }
 
@@ -27,5 +28,6 @@ private:
     void fail(const QSqlError &error);
 
     QSqlDatabase m_db;
+    QString m_storedVersion;
     QLabel *m_label1 = nullptr;
 };

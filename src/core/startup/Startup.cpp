@@ -121,7 +121,7 @@ Startup::Outcome Startup::run()
     case VersionStatus::Same:
         break;
     case VersionStatus::Older: {
-        FRMVERSION updater(m_session.gConn, m_splash);
+        FRMVERSION updater(m_session.gConn, version.stored, m_splash);
         updater.run();
         return closed();
     }

@@ -244,6 +244,16 @@ private slots:
         QVERIFY2(rights.contains(QLatin1String("N14*")) && rights.contains(QLatin1String("N3A*")) &&
                      !rights.contains(QLatin1String("N2A")),
                  qPrintable(rights));
+
+        // A later upgrade keeps an entry the administrator has taken away since.
+        QVERIFY(Sql::execute(db, QStringLiteral("update masuser set fpermission = ?"), {QStringLiteral("N1*N11*N3*")}));
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {QStringLiteral("3.3.4")}));
+        m_dialogs->clearShown();
+        FRMVERSION later(db, QStringLiteral("3.3.4"));
+        later.run();
+        QCOMPARE(m_dialogs->texts(), QStringList{kModified});
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fpermission from masuser"))->toString(),
+                 QStringLiteral("N1*N11*N3*"));
     }
 
     // An update that cannot read the catalogue says why, ends, and keeps the old version, so
