@@ -1,0 +1,138 @@
+#include "RunForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// While a run works, the program takes no clicks, keys or close requests, yet repaints, so the
+// run's progress shows and nothing else can start or change data meanwhile.
+class RunInputBlock : public QObject
+{
+public:
+    RunInputBlock() { qApp->installEventFilter(this); }
+    ~RunInputBlock() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+RunForm::RunForm(QWidget *parent) : ChildFormShell(Family::Run, parent)
+{
+    // The focus moves through text, date, combo, list and check fields.
+    setMoveLetters(QStringLiteral("TMCLH"));
+    m_frame = new QWidget(this);
+    m_grid = new QGridLayout(m_frame);
+    addFrame(m_frame);
+}
+
+QPushButton *RunForm::addButton(int index, const QString &caption, int row, int column)
+{
+    auto *button = new QPushButton(caption, m_frame);
+    button->setObjectName(QStringLiteral("cmd_%1").arg(index));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, index] { cmd_Click(index); });
+    m_grid->addWidget(button, row, column);
+    m_cmd.insert(index, button);
+    return button;
+}
+
+QCheckBox *RunForm::addCheckBox(int index, const QString &caption, int row, int column)
+{
+    auto *box = new QCheckBox(caption, m_frame);
+    box->setObjectName(QStringLiteral("chk_%1").arg(index));
+    m_grid->addWidget(box, row, column);
+    registerField(QLatin1Char('H'), index, box);
+    m_chk.insert(index, box);
+    return box;
+}
+
+void RunForm::addProgressBar(int row, int column)
+{
+    m_pb = new QProgressBar(m_frame);
+    m_pb->setObjectName(QStringLiteral("PB"));
+    m_pb->setRange(0, 100);
+    m_pb->setValue(0);
+    m_grid->addWidget(m_pb, row, column);
+}
+
+void RunForm::showEvent(QShowEvent *event)
+{
+    // A fixed border with a title only: no close, minimise or maximise button.
+    if (QMdiSubWindow *sub = subWindow(); sub && !sub->isVisible())
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ChildFormShell::showEvent(event);
+}
+
+void RunForm::SetFocusOrder()
+{
+    if (m_running)
+        return;
+    setWorkFile(QString());
+    if (m_pb) {
+        m_pb->setVisible(true);
+        m_pb->setValue(0);
+    }
+    setRunFocusLists();
+    setStatusPanel(1, QString());
+}
+
+void RunForm::runOnce(const std::function<void()> &work)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    setCloseBlocked(true);
+    for (QPushButton *button : std::as_const(m_cmd))
+        button->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        RunInputBlock block;
+        work();
+    }
+    QApplication::restoreOverrideCursor();
+    for (QPushButton *button : std::as_const(m_cmd))
+        button->setEnabled(true);
+    setCloseBlocked(false);
+    m_running = false;
+}
+
+void RunForm::showStatus(const QString &text)
+{
+    setStatusPanel(1, text);
+}
+
+void RunForm::showPercent(int percent)
+{
+    if (!m_pb)
+        return;
+    m_pb->setValue(percent);
+    // Repaints; the run's input block keeps clicks and keys away.
+    if (m_running)
+        QCoreApplication::processEvents();
+}

@@ -1,0 +1,185 @@
+#include "CandidateRows.h"
+#include "core/session/Session.h"
+#include "students/UPDKANNAME.h"
+#include "support/FakeCommandHost.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Answers every box and, at the first one (shown while the run still works), runs a hook.
+class HookedMessages final : public MessageService
+{
+public:
+    HookedMessages() : m_previous(MessageService::current()) { MessageService::install(this); }
+    ~HookedMessages() override { MessageService::install(m_previous); }
+
+    std::function<void()> hook;
+    QStringList texts;
+
+    MsgAnswer show(const MsgBoxRequest &request) override
+    {
+        texts << request.text;
+        if (hook)
+            std::exchange(hook, {})();
+        return MsgAnswer::Ok;
+    }
+
+private:
+    MessageService *m_previous;
+};
+
+} // namespace
+
+class tst_UPDKANNAME : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_tdb;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeCommandHost> m_host;
+    QPointer<UPDKANNAME> m_window;
+
+    void upload(bool updateLibrary)
+    {
+        m_window->chk(0)->setChecked(updateLibrary);
+        m_window->cmd(1)->click();
+    }
+
+private slots:
+    void init()
+    {
+        m_tdb = std::make_unique<TestDatabase>();
+        QVERIFY2(m_tdb->isOpen(), m_tdb->errorText());
+        m_tdb->makeSessionConnection();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_host = std::make_unique<FakeCommandHost>();
+        m_host->show();
+        m_window = new UPDKANNAME;
+        m_host->addForm(m_window);
+        QTRY_COMPARE(Session::current().gActiveForm.data(), m_window.data());
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_dialogs.reset();
+        m_tdb.reset();
+    }
+
+    void activationEnablesOnlyExit()
+    {
+        QCOMPARE(m_host->enabledCommands(), QStringList{"exit"});
+        QCOMPARE(m_host->statusPanel(5), QStringLiteral("Update Kannada Names . . ."));
+        QCOMPARE(m_window->PB()->value(), 0);
+        QVERIFY(m_window->PB()->isVisible());
+    }
+
+    void fillWritesOnlyWhenEveryWordIsFound()
+    {
+        const QSqlDatabase db = m_tdb->db();
+        QVERIFY(addCandidate(db, {.regNo = "R1", .name = "Rama Krishna Rao", .nameKan = ""}));
+        QVERIFY(addWordPair(db, QStringLiteral("RAMA"), QStringLiteral("k1")));
+        QVERIFY(addWordPair(db, QStringLiteral("RAO"), QStringLiteral("k3")));
+        QSignalSpy progress(m_window->PB(), &QProgressBar::valueChanged);
+
+        upload(false);
+        QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")), QStringLiteral(""));
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        QVERIFY(m_dialogs->lastText().startsWith(QLatin1String("Library Updated Successfully\n\n1 candidate(s) skipped")));
+        QVERIFY(m_dialogs->lastText().endsWith(QLatin1String("R1")));
+
+        QVERIFY(addWordPair(db, QStringLiteral("KRISHNA"), QStringLiteral("k2")));
+        upload(false);
+        QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")), QStringLiteral("k1 k2 k3"));
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Library Updated Successfully"));
+        QCOMPARE(m_dialogs->shown().last().icon, MsgIcon::Information);
+        QCOMPARE(m_dialogs->shown().last().title, programTitle());
+        QVERIFY(progress.contains(QVariantList{100}));
+        QCOMPARE(m_window->PB()->value(), 0);
+        QCOMPARE(m_window->statusPanel(1), QString());
+    }
+
+    void buildLearnsTheWordPairs()
+    {
+        QVERIFY(addCandidate(m_tdb->db(), {.regNo = "R1", .name = "Rama Krishna", .nameKan = "k1 k2"}));
+        upload(true);
+        QCOMPARE(libraryPairs(m_tdb->db()), (QStringList{"KRISHNA=k2", "RAMA=k1"}));
+        QCOMPARE(m_dialogs->texts(), QStringList{"Library Updated Successfully"});
+        QVERIFY(m_window->chk(0)->isChecked());
+    }
+
+    void nothingToDo_data()
+    {
+        QTest::addColumn<bool>("updateLibrary");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("fill") << false << "Updating Kannada Names";
+        QTest::newRow("build") << true << "Building Library...";
+    }
+    void nothingToDo()
+    {
+        QFETCH(bool, updateLibrary);
+        QFETCH(QString, status);
+        upload(updateLibrary);
+        QCOMPARE(m_dialogs->texts(), QStringList{"No Names available for Updation"});
+        QCOMPARE(m_dialogs->shown().first().icon, MsgIcon::Exclamation);
+        QCOMPARE(m_window->statusPanel(1), status);
+    }
+
+    void failureIsShownAndTheWindowStays()
+    {
+        QVERIFY(addCandidate(m_tdb->db(), {.regNo = "R1", .name = "Rama", .nameKan = "k1"}));
+        QVERIFY(Sql::execute(m_tdb->db(), QStringLiteral("DROP TABLE kanlib")));
+        upload(true);
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        QCOMPARE(m_dialogs->shown().first().icon, MsgIcon::Exclamation);
+        QVERIFY(m_window && m_window->isVisible());
+        QVERIFY(m_window->cmd(1)->isEnabled());
+    }
+
+    // While the run works, neither its button nor "exit" nor a close starts or ends anything.
+    void runCannotBeStartedTwiceNorClosed()
+    {
+        QVERIFY(addCandidate(m_tdb->db(), {.regNo = "R1", .name = "Rama", .nameKan = "k1"}));
+        HookedMessages messages;
+        bool buttonEnabled = true;
+        bool closed = true;
+        messages.hook = [&] {
+            buttonEnabled = m_window->cmd(1)->isEnabled();
+            m_window->cmd_Click(1);
+            m_host->DoCommand(QStringLiteral("exit"));
+            closed = m_window.isNull() || m_window->closeForm();
+        };
+        upload(true);
+        QCOMPARE(messages.texts, QStringList{"Library Updated Successfully"});
+        QVERIFY(!buttonEnabled);
+        QVERIFY(!closed);
+        QVERIFY(m_window && m_window->isVisible());
+        QVERIFY(m_window->cmd(1)->isEnabled());
+    }
+
+    void exitDeletesTheWorkFile()
+    {
+        QTemporaryDir dir;
+        const QString work = dir.filePath(QStringLiteral("work.txt"));
+        QFile file(work);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        m_window->setWorkFile(work);
+        m_host->DoCommand(QStringLiteral("exit"));
+        QTRY_VERIFY(m_window.isNull());
+        QVERIFY(!QFile::exists(work));
+    }
+};
+
+QTEST_MAIN(tst_UPDKANNAME)
+#include "tst_UPDKANNAME.moc"
