@@ -1,0 +1,228 @@
+#include "DetailRecordForm.h"
+
+#include "core/admin/ColourText.h"
+#include "core/forms/FieldKeyHandlers.h"
+#include "core/forms/FormRoutines.h"
+#include "core/session/CommandHost.h"
+#include "core/session/NavRecordset.h"
+#include "core/session/Session.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/db/Sql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+const QString kBrowseKeys = QStringLiteral(" F4-Add, F5-Edit, F7-Delete, Ctl+T-Close ");
+const QString kAfterSaveKeys = QStringLiteral(" F4-Add, F5-Edit, F6-Save, F7-Delete, F11-Cancel");
+
+void showMessage(const QString &text)
+{
+    MsgBox(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+}
+} // namespace
+
+DetailRecordForm::DetailRecordForm(QWidget *parent)
+    : ChildFormShell(Family::Record, parent), m_handlers(new FieldKeyHandlers(this))
+{
+}
+
+void DetailRecordForm::addField(QChar letter, int index, QWidget *widget, const FieldOptions &options)
+{
+    m_handlers->attach(letter, index, widget, options);
+    if (letter == QLatin1Char('T')) {
+        if (m_text.size() <= index)
+            m_text.resize(index + 1);
+        m_text[index] = qobject_cast<QLineEdit *>(widget);
+    }
+    if (letter == QLatin1Char('T') && index == 0)
+        m_fields.prepend(widget);
+    else
+        m_fields.append(widget);
+}
+
+void DetailRecordForm::colour(QWidget *widget, const QString &colourText, bool bold)
+{
+    if (const std::optional<QColor> c = ColourText::colour(colourText)) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, *c);
+        palette.setColor(QPalette::Button, *c);
+        if (qobject_cast<QCheckBox *>(widget)) {
+            palette.setColor(QPalette::Window, *c);
+            widget->setAutoFillBackground(true);
+        }
+        widget->setPalette(palette);
+    }
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void DetailRecordForm::SetFieldColor(const QString &letter)
+{
+    const Session &s = session();
+    const QString &entry = s.gColFieldEntry;
+    const QString &fixed = s.gColFieldDefault;
+    QWidget *key = text(0);
+    for (QWidget *widget : std::as_const(m_fields)) {
+        const bool isKey = widget == key;
+        if (letter == QLatin1String("A"))
+            colour(widget, entry, true);
+        else if (letter == QLatin1String("H"))
+            isKey ? colour(widget, fixed, false) : colour(widget, entry, true);
+        else if (letter == QLatin1String("D"))
+            isKey ? colour(widget, entry, true) : colour(widget, fixed, false);
+    }
+}
+
+QString DetailRecordForm::saveErrorText(const QSqlError &error)
+{
+    QString number = Sql::errorNumber(error).trimmed();
+    bool numeric = false;
+    const qlonglong n = number.toLongLong(&numeric);
+    if (!numeric || n >= 0)
+        number = QLatin1Char(' ') + number; // the sign's place of a positive number
+    return number + QStringLiteral("  ") + Sql::errorDescription(error);
+}
+
+void DetailRecordForm::setFrameEnabled(bool enabled)
+{
+    if (QWidget *f = frame(0))
+        f->setEnabled(enabled);
+}
+
+void DetailRecordForm::showModeKeys()
+{
+    setStatusPanel(2, FormMode() != QLatin1String("Z") ? FieldKeyHandlers::editingKeys() : kBrowseKeys);
+}
+
+void DetailRecordForm::restoreToolbar()
+{
+    setFormMode(QStringLiteral("Z"));
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    ClearForm(this);
+    if (text(0))
+        text(0)->setEnabled(true);
+    SetFieldColor(QStringLiteral("A"));
+    setFrameEnabled(false);
+    setStatusPanel(1, QString());
+    setStatusPanel(2, kAfterSaveKeys);
+    if (CommandHost *h = host())
+        h->SetMode(QStringLiteral("N"));
+}
+
+void DetailRecordForm::AEDproc(const QString &operation)
+{
+    QLineEdit *key = text(0);
+    if (!key)
+        return;
+    setFrameEnabled(true);
+    key->setEnabled(true);
+    SetFieldColor(QStringLiteral("H"));
+    setStatusPanel(1, QString());
+    setStatusPanel(2, QString());
+    if (operation == QLatin1String("add")) {
+        setFormMode(QStringLiteral("A"));
+        if (CommandHost *h = host())
+            h->setCommandEnabled(QStringLiteral("search"), false);
+        ClearForm(this);
+        SetFieldColor(QStringLiteral("H"));
+        prepareEdit();
+        key->setFocus(Qt::OtherFocusReason);
+    } else if (operation == QLatin1String("edit")) {
+        setFormMode(QStringLiteral("E"));
+        if (!key->text().trimmed().isEmpty()) {
+            key->setEnabled(false);
+            SetFieldColor(QStringLiteral("D"));
+        }
+        prepareEdit();
+        QWidget *next = key->isEnabled() ? key : text(1);
+        if (next)
+            next->setFocus(Qt::OtherFocusReason);
+    } else if (operation == QLatin1String("delete")) {
+        setFormMode(QStringLiteral("D"));
+        if (!key->text().trimmed().isEmpty()) {
+            key->setEnabled(false);
+            SetFieldColor(QStringLiteral("D"));
+            DeleteRecord();
+        } else {
+            key->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void DetailRecordForm::DeleteRecord()
+{
+    const MsgAnswer answer =
+        MsgBox(QStringLiteral("Confirm deletion"), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete"));
+    if (answer == MsgAnswer::Yes) {
+        QSqlError error;
+        if (!deleteRecord(&error)) {
+            showMessage(Sql::errorDescription(error));
+        } else {
+            ClearForm(this);
+            SetFieldColor(QStringLiteral("A"));
+            FormError requery;
+            openNavigation(requery);
+            setFrameEnabled(false);
+        }
+    } else {
+        ClearForm(this);
+        SetFieldColor(QStringLiteral("A"));
+        if (text(0))
+            text(0)->setEnabled(true);
+        setFrameEnabled(false);
+    }
+    setFormMode(QStringLiteral("Z"));
+    if (CommandHost *h = host())
+        h->SetMode(QStringLiteral("N"));
+}
+
+void DetailRecordForm::showRow(const NavRecordset &) {}
+
+void DetailRecordForm::closeFrameAfter(const QString &tagname)
+{
+    // Nothing can be typed while browsing.
+    static const QStringList navigation{QStringLiteral("first"), QStringLiteral("previous"), QStringLiteral("next"),
+                                        QStringLiteral("last")};
+    if (navigation.contains(tagname) || (tagname == QLatin1String("search") && FormMode() != QLatin1String("E")))
+        setFrameEnabled(false);
+}
+
+void DetailRecordForm::displayRecord(std::shared_ptr<NavRecordset> &rs, const QString &tagname)
+{
+    setFrameEnabled(true);
+    ClearForm(this);
+    if (rs && !rs->bof() && !rs->eof())
+        showRow(*rs);
+    showModeKeys();
+    closeFrameAfter(tagname);
+}
+
+void DetailRecordForm::display_record(std::shared_ptr<NavRecordset> &rsdisp, const QString &tagname)
+{
+    displayRecord(rsdisp, tagname);
+}
+
+void DetailRecordForm::CmdSave_Click()
+{
+    if (!CheckMandatoryFields(this, mandList, mandCount))
+        return;
+    QSqlError error;
+    if (!saveRecord(&error)) {
+        MsgBox(saveErrorText(error));
+        return;
+    }
+    FormError requery;
+    openNavigation(requery);
+    restoreToolbar();
+}
+
+void DetailRecordForm::cmdCancel_Click()
+{
+    restoreToolbar();
+}
