@@ -1,3 +1,4 @@
+#include "core/admin/AdminMenuEntries.h"
 #include "core/admin/BackupMenuEntries.h"
 #include "core/mainwindow/MdiMainMenu.h"
 #include "core/mainwindow/WindowRegistry.h"
@@ -22,6 +23,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
 {
     registerBackupEntries(registry, session);
     registerStudentWindows(registry);
+    registerAdminEntries(registry);
 }
 
 } // namespace
