@@ -6,6 +6,7 @@
 #include "core/signin/SignIn.h"
 #include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
+#include "masters/windows/MasterWindows.h"
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/FontSubstitutes.h"
 #include "platform/kannada/KannadaFontCheck.h"
@@ -24,6 +25,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerBackupEntries(registry, session);
     registerStudentWindows(registry);
     registerAdminEntries(registry);
+    registerMasterWindows(registry, session);
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+#include "CodeNameStore.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+const CodeTable &CodeTable::university()
+{
+    static const CodeTable t{QStringLiteral("masuniv"), QStringLiteral("funivcode"), QStringLiteral("funivname"),
+                             QStringLiteral("funivcode")};
+    return t;
+}
+
+const CodeTable &CodeTable::college()
+{
+    static const CodeTable t{QStringLiteral("college"), QStringLiteral("fcollcode"), QStringLiteral("fcollname"),
+                             QStringLiteral("fcollcode")};
+    return t;
+}
+
+QString CodeNameStore::storedName(const QString &name)
+{
+    QString out = name.trimmed();
+    out.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return out;
+}
+
+std::optional<QList<CodeName>> CodeNameStore::load(QString *error) const
+{
+    QSqlQuery query(m_db);
+    if (!Sql::exec(query, QStringLiteral("select %1, %2 from %3").arg(m_table.codeColumn, m_table.nameColumn, m_table.table))) {
+        if (error)
+            *error = Sql::errorDescription(query.lastError());
+        return std::nullopt;
+    }
+    QList<CodeName> rows;
+    while (query.next())
+        rows.append(CodeName{query.value(0).toString(), query.value(1).toString()});
+    return rows;
+}
+
+std::optional<bool> CodeNameStore::codeExists(const QString &table, const QString &column, const QString &code,
+                                              QString *dbError) const
+{
+    QSqlError error;
+    const auto found = Sql::scalar(
+        m_db, QStringLiteral("select count(*) from %1 where upper(trim(%2)) = ?").arg(table, column), {code}, &error);
+    if (!found) {
+        if (error.isValid()) {
+            *dbError = Sql::errorDescription(error);
+            return std::nullopt;
+        }
+        return false;
+    }
+    return found->toInt() > 0;
+}
+
+QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) const
+{
+    const QString code = storedCode(row.Freasoncd);
+    const QString name = storedName(row.Fdescpn);
+    const QChar mode = row.mode;
+    if (mode == QLatin1Char('E'))
+        return {};
+    // A row added since loading was never in the table: a tick removes nothing, a cleared tick adds it.
+    const bool inTable = row.loaded;
+    if (mode == QLatin1Char('D') && !inTable)
+        return {};
+    if (code.size() > m_table.codeWidth)
+        return QStringLiteral("Code %1 is longer than %2 characters.").arg(code).arg(m_table.codeWidth);
+    if (name.size() > m_table.nameWidth)
+        return QStringLiteral("The name of code %1 is longer than %2 characters.").arg(code).arg(m_table.nameWidth);
+
+    QSqlError error;
+    if (mode == QLatin1Char('D')) {
+        const auto used = codeExists(QStringLiteral("convo"), m_table.candidateColumn, code, dbError);
+        if (!used)
+            return *dbError;
+        if (*used)
+            return QStringLiteral("Code %1 is used by candidates and cannot be deleted.").arg(code);
+        const int n = Sql::executeCount(
+            m_db, QStringLiteral("delete from %1 where upper(trim(%2)) = ?").arg(m_table.table, m_table.codeColumn),
+            {code}, &error);
+        if (n < 0)
+            return *dbError = Sql::errorDescription(error);
+        if (n == 0)
+            return QStringLiteral("Code %1 is no longer in the table; nothing was deleted.").arg(code);
+        return {};
+    }
+    if (mode == QLatin1Char('U') && inTable) {
+        const int n = Sql::executeCount(
+            m_db, QStringLiteral("update %1 set %2 = ? where upper(trim(%3)) = ?")
+                      .arg(m_table.table, m_table.nameColumn, m_table.codeColumn),
+            {name, code}, &error);
+        if (n < 0)
+            return *dbError = Sql::errorDescription(error);
+        if (n == 0)
+            return QStringLiteral("Code %1 is no longer in the table; it was not changed.").arg(code);
+        return {};
+    }
+    // An added row (or a new row ticked and cleared again).
+    const auto exists = codeExists(m_table.table, m_table.codeColumn, code, dbError);
+    if (!exists)
+        return *dbError;
+    if (*exists)
+        return QStringLiteral("This Code already exist!!");
+    if (!Sql::execute(m_db,
+                      QStringLiteral("insert into %1 (%2, %3) values (?, ?)")
+                          .arg(m_table.table, m_table.codeColumn, m_table.nameColumn),
+                      {code, name}, &error))
+        return *dbError = Sql::errorDescription(error);
+    return {};
+}
+
+CodeNameStore::Outcome CodeNameStore::save(const EditBuffer &buffer) const
+{
+    if (buffer.isEmpty())
+        return {Result::Empty, QStringLiteral("No Details found.")};
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return {Result::Failed, Sql::errorDescription(transaction.error())};
+    for (const EditBuffer::Row &row : buffer.rows()) {
+        QString dbError;
+        const QString why = writeRow(row, &dbError);
+        if (!why.isEmpty())
+            return {dbError.isEmpty() ? Result::Refused : Result::Failed, why};
+    }
+    if (!transaction.commit())
+        return {Result::Failed, Sql::errorDescription(transaction.error())};
+    return {};
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "EditBuffer.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// A master table of codes and names (universities, colleges) and the candidate column that
+// refers to it.
+struct CodeTable
+{
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    QString candidateColumn; // in CONVO
+    int codeWidth = 4;
+    int nameWidth = 100;
+
+    static const CodeTable &university();
+    static const CodeTable &college();
+};
+
+struct CodeName
+{
+    QString code;
+    QString name;
+};
+
+// Reads a code table and writes a grid window's edit buffer back to it in one transaction.
+class CodeNameStore
+{
+public:
+    CodeNameStore(const QSqlDatabase &db, const CodeTable &table) : m_db(db), m_table(table) {}
+
+    // Every row in the table's order; nothing on failure (the reason in *error).
+    std::optional<QList<CodeName>> load(QString *error = nullptr) const;
+
+    enum class Result { Saved, Empty, Refused, Failed };
+    struct Outcome
+    {
+        Result result = Result::Saved;
+        QString message; // why nothing was written
+    };
+
+    // Writes every buffer row by its state, codes trimmed and in capitals, names trimmed with
+    // apostrophes as backquotes. Nothing stays written unless every row went in.
+    Outcome save(const EditBuffer &buffer) const;
+
+    static QString storedCode(const QString &code) { return code.trimmed().toUpper(); }
+    static QString storedName(const QString &name);
+
+private:
+    // Empty when the row went in, else why not.
+    QString writeRow(const EditBuffer::Row &row, QString *dbError) const;
+    std::optional<bool> codeExists(const QString &table, const QString &column, const QString &code,
+                                   QString *dbError) const;
+
+    QSqlDatabase m_db;
+    CodeTable m_table;
+};

@@ -1,0 +1,134 @@
+#include "masters/data/CodeNameStore.h"
+#include "platform/db/Sql.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+QStringList tableRows(const QSqlDatabase &db, const QString &table)
+{
+    QStringList rows;
+    QSqlQuery query(db);
+    Sql::exec(query, QStringLiteral("select funivcode, funivname from %1 order by funivcode").arg(table));
+    while (query.next())
+        rows << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+    return rows;
+}
+} // namespace
+
+class tst_CodeNameStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bufferStates_data()
+    {
+        QTest::addColumn<QStringList>("puts"); // code:name:tick, applied in order
+        QTest::addColumn<QString>("modes");    // the buffer's modes afterwards, in order
+        QTest::newRow("loaded rows stay E until checked") << QStringList{} << "EE";
+        QTest::newRow("checked loaded row becomes U") << QStringList{"A1 :x:0"} << "UE";
+        QTest::newRow("ticked loaded row becomes D") << QStringList{"A1:x:1"} << "DE";
+        QTest::newRow("cleared tick becomes U") << QStringList{"A1:x:1", "A1:x:0"} << "UE";
+        QTest::newRow("new row is A and stays A") << QStringList{"N1:n:0", "N1:m:0"} << "EEA";
+        QTest::newRow("new row ticked becomes D") << QStringList{"N1:n:0", "N1:n:1"} << "EED";
+    }
+
+    void bufferStates()
+    {
+        QFETCH(QStringList, puts);
+        QFETCH(QString, modes);
+        EditBuffer buffer;
+        buffer.addLoaded(QStringLiteral("A1"), QStringLiteral("One"));
+        buffer.addLoaded(QStringLiteral("B2"), QStringLiteral("Two"));
+        for (const QString &put : puts) {
+            const QStringList p = put.split(QLatin1Char(':'));
+            buffer.put(p[0], p[1], p[2] == QLatin1String("1"));
+        }
+        QString got;
+        for (const EditBuffer::Row &row : buffer.rows())
+            got += row.mode;
+        QCOMPARE(got, modes);
+    }
+
+    void saveWritesEveryStateInOneGo_data() { TestDatabase::addBackendColumn(); }
+    void saveWritesEveryStateInOneGo()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("insert into masuniv (funivcode, funivname) values "
+                                                      "('AA', 'Old'), ('BB', 'Gone'), ('CC', 'Kept')")));
+        EditBuffer buffer;
+        buffer.addLoaded(QStringLiteral("AA"), QStringLiteral("Old"));
+        buffer.addLoaded(QStringLiteral("BB"), QStringLiteral("Gone"));
+        buffer.addLoaded(QStringLiteral("CC"), QStringLiteral("Kept"));
+        buffer.put(QStringLiteral("AA"), QStringLiteral(" New "), false);
+        buffer.put(QStringLiteral("BB"), QStringLiteral("Gone"), true);
+        buffer.put(QStringLiteral("dd "), QStringLiteral("St. Mary's"), false);
+        // A row added and ticked before the save never reaches the table.
+        buffer.put(QStringLiteral("EE"), QStringLiteral("Never"), false);
+        buffer.put(QStringLiteral("EE"), QStringLiteral("Never"), true);
+        const QString longName(100, QLatin1Char('n'));
+        buffer.put(QStringLiteral("FF"), longName, false);
+
+        const auto outcome = CodeNameStore(tdb.db(), CodeTable::university()).save(buffer);
+        QCOMPARE(outcome.message, QString());
+        QCOMPARE(tableRows(tdb.db(), QStringLiteral("masuniv")),
+                 (QStringList{"AA=New", "CC=Kept", "DD=St. Mary`s", "FF=" + longName}));
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("tick"); // "add", "delete" or "update"
+        QTest::addColumn<QString>("message");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1();
+            QTest::newRow(b + " add existing code") << backend << "aa" << "add" << "This Code already exist!!";
+            QTest::newRow(b + " delete used code")
+                << backend << "AA" << "delete" << "Code AA is used by candidates and cannot be deleted.";
+            QTest::newRow(b + " update vanished row")
+                << backend << "ZZ" << "update" << "Code ZZ is no longer in the table; it was not changed.";
+            QTest::newRow(b + " delete vanished row")
+                << backend << "ZZ" << "delete" << "Code ZZ is no longer in the table; nothing was deleted.";
+        }
+    }
+
+    void refusalsWriteNothing()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, code);
+        QFETCH(QString, tick);
+        QFETCH(QString, message);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("insert into masuniv (funivcode, funivname) values ('AA', 'A')")));
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("insert into convo (fregno, funivcode) values ('R1', 'aa ')")));
+        EditBuffer buffer;
+        buffer.put(QStringLiteral("NEW"), QStringLiteral("Written first"), false);
+        if (tick == QLatin1String("add")) {
+            buffer.put(code, QStringLiteral("Again"), false);
+        } else {
+            buffer.addLoaded(code, QStringLiteral("A"));
+            buffer.put(code, QStringLiteral("A"), tick == QLatin1String("delete"));
+        }
+        const auto outcome = CodeNameStore(tdb.db(), CodeTable::university()).save(buffer);
+        QCOMPARE(outcome.result, CodeNameStore::Result::Refused);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(tableRows(tdb.db(), QStringLiteral("masuniv")), QStringList{"AA=A"});
+    }
+
+    void emptyBufferSavesNothing()
+    {
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const auto outcome = CodeNameStore(tdb.db(), CodeTable::college()).save(EditBuffer());
+        QCOMPARE(outcome.result, CodeNameStore::Result::Empty);
+        QCOMPARE(outcome.message, QStringLiteral("No Details found."));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CodeNameStore)
+#include "tst_CodeNameStore.moc"

@@ -1,0 +1,202 @@
+#include "core/session/Session.h"
+#include "masters/windows/COLLEGE.h"
+#include "masters/windows/MASUNIV.h"
+#include "platform/db/Sql.h"
+#include "platform/grid/SpreadGrid.h"
+#include "support/FakeCommandHost.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QTest>
+
+class tst_GridMasterForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    Session m_session;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeCommandHost> m_host;
+
+    template<typename Form>
+    QPointer<Form> open()
+    {
+        auto *form = new Form;
+        m_host->mdiArea()->setActiveSubWindow(m_host->addForm(form));
+        if (!QTest::qWaitFor([&] { return m_session.gActiveForm == form; }))
+            qWarning("window not activated");
+        return form;
+    }
+
+    static void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    QStringList rows(const QString &table, const QString &code, const QString &name)
+    {
+        QStringList out;
+        QSqlQuery query(m_db->db());
+        Sql::exec(query, QStringLiteral("select %1, %2 from %3 order by %1").arg(code, name, table));
+        while (query.next())
+            out << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        Session::setCurrent(&m_session);
+        m_session.gToolbarStates.clear();
+        m_session.gActiveForm = nullptr;
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isOpen(), m_db->errorText());
+        m_db->makeSessionConnection();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_host = std::make_unique<FakeCommandHost>();
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        QVERIFY2(m_dialogs->allUsed(), "unused scripted answers");
+        m_dialogs.reset();
+        m_db.reset();
+    }
+
+    void opensInBrowseWithAddAndEditOnly()
+    {
+        QPointer<MASUNIV> form = open<MASUNIV>();
+        QVERIFY(form);
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(m_host->enabledCommands(), (QStringList{"add", "edit", "exit"}));
+        QVERIFY(!form->Frame()->isEnabled());
+        QCOMPARE(form->statusPanel(2), QStringLiteral(" F4-Add, F5-Edit, F7-Delete, Ctl+T-Close "));
+        QCOMPARE(form->spread()->colHeader(1), QStringLiteral("Univ Code"));
+    }
+
+    void saveWithNothingTypedKeepsTheMode()
+    {
+        QPointer<COLLEGE> form = open<COLLEGE>();
+        form->AEDproc(QStringLiteral("add"));
+        QCOMPARE(form->FormMode(), QStringLiteral("A"));
+        m_host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("No Details found."));
+        QCOMPARE(form->FormMode(), QStringLiteral("A"));
+    }
+
+    void addsRowsAndRefusesARepeatedCode_data()
+    {
+        QTest::addColumn<bool>("college");
+        QTest::newRow("MASUNIV") << false;
+        QTest::newRow("COLLEGE") << true;
+    }
+
+    void addsRowsAndRefusesARepeatedCode()
+    {
+        QFETCH(bool, college);
+        QPointer<GridMasterForm> form;
+        if (college)
+            form = open<COLLEGE>();
+        else
+            form = open<MASUNIV>();
+        form->AEDproc(QStringLiteral("add"));
+        SpreadGrid *grid = form->spread();
+        type(QStringLiteral("ab12"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("St. Mary's"));
+        key(Qt::Key_Tab); // into the delete box: row check, then a new row
+        QCOMPARE(grid->cellText(1, 1), QStringLiteral("AB12"));
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(grid->cellBackColor(1, 1), QColor(255, 255, 0));
+        type(QStringLiteral("AB12"));
+        m_host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_dialogs->lastText(), college ? QStringLiteral("College Code already Entered")
+                                                : QStringLiteral("University Code already Entered"));
+        QCOMPARE(form->FormMode(), QStringLiteral("A"));
+        QCOMPARE(m_dialogs->shown().last().icon, MsgIcon::Exclamation);
+
+        grid->setCellText(1, 2, QStringLiteral("CD34"));
+        grid->setCellText(2, 2, QStringLiteral("Second"));
+        m_host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        const QStringList expected{QStringLiteral("AB12=St. Mary`s"), QStringLiteral("CD34=Second")};
+        QCOMPARE(college ? rows("college", "fcollcode", "fcollname") : rows("masuniv", "funivcode", "funivname"),
+                 expected);
+        QCOMPARE(grid->maxRows(), 1);
+    }
+
+    void leavingARepeatedCodeCellIsRefused()
+    {
+        QVERIFY(Sql::execute(m_db->db(), QStringLiteral("insert into masuniv values ('AB12', 'One', null)")));
+        QPointer<MASUNIV> form = open<MASUNIV>();
+        form->AEDproc(QStringLiteral("add"));
+        QCOMPARE(form->spread()->activeRow(), 2);
+        QVERIFY(form->spread()->isCellLocked(1, 1));
+        type(QStringLiteral("AB12"));
+        key(Qt::Key_Tab);
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("University code already Exist!!"));
+        QCOMPARE(form->spread()->activeCol(), 1);
+    }
+
+    void tickedRowIsDeletedAndUsedCodeRefused()
+    {
+        QVERIFY(Sql::execute(m_db->db(), QStringLiteral("insert into college values ('C1', 'One', null, null), "
+                                                        "('C2', 'Two', null, null)")));
+        QVERIFY(Sql::execute(m_db->db(), QStringLiteral("insert into convo (fregno, fcollcode) values ('R', 'C2')")));
+        QPointer<COLLEGE> form = open<COLLEGE>();
+        form->AEDproc(QStringLiteral("edit"));
+        SpreadGrid *grid = form->spread();
+        key(Qt::Key_F7);
+        QCOMPARE(grid->cellValue(3, 1), 1);
+        key(Qt::Key_Down);
+        key(Qt::Key_F7);
+        m_host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Code C2 is used by candidates and cannot be deleted."));
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(rows("college", "fcollcode", "fcollname"), (QStringList{"C1=One", "C2=Two"}));
+        key(Qt::Key_F7); // untick C2
+        m_host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(rows("college", "fcollcode", "fcollname"), QStringList{"C2=Two"});
+    }
+
+    void aChangedRowLeftUncheckedNamesItselfAtSave()
+    {
+        QVERIFY(Sql::execute(m_db->db(), QStringLiteral("insert into masuniv values ('U1', 'One', null), "
+                                                        "('U2', 'Two', null)")));
+        QPointer<MASUNIV> form = open<MASUNIV>();
+        form->AEDproc(QStringLiteral("edit"));
+        SpreadGrid *grid = form->spread();
+        grid->setCellText(2, 1, QStringLiteral("  ")); // a name emptied without the leave checks
+        grid->activateCell(1, 2);
+        m_host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("University Name should be entered. (row 1)"));
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(rows("masuniv", "funivcode", "funivname"), (QStringList{"U1=One", "U2=Two"}));
+    }
+
+    void cancelReturnsToBrowseWritingNothing()
+    {
+        QPointer<MASUNIV> form = open<MASUNIV>();
+        form->AEDproc(QStringLiteral("add"));
+        type(QStringLiteral("X1"));
+        m_dialogs->answer(MsgAnswer::Yes);
+        m_host->DoCommand(QStringLiteral("cancel"));
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QVERIFY(!form->Frame()->isEnabled());
+        QCOMPARE(rows("masuniv", "funivcode", "funivname"), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_GridMasterForm)
+#include "tst_GridMasterForm.moc"
