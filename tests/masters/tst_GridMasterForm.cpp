@@ -73,6 +73,14 @@ private slots:
         m_db.reset();
     }
 
+    void answersTheDispatcherByName()
+    {
+        MASUNIV form;
+        for (const char *slot : {"AEDproc(QString)", "CmdSave_Click()", "cmdCancel_Click()", "cmdsearch_Click()",
+                                 "display_record(std::shared_ptr<NavRecordset>&,QString)"})
+            QVERIFY2(form.metaObject()->indexOfSlot(slot) >= 0, slot);
+    }
+
     void opensInBrowseWithAddAndEditOnly()
     {
         QPointer<MASUNIV> form = open<MASUNIV>();
