@@ -1,0 +1,213 @@
+#include "CertPrintStore.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString unnumbered = QStringLiteral("coalesce(trim(convo.fcertno),'') = ''");
+const QString numberedCondition = QStringLiteral("coalesce(trim(convo.fcertno),'') <> ''");
+
+QString text(const QSqlQuery &query, int column)
+{
+    return query.value(column).toString();
+}
+
+} // namespace
+
+CertPrintStore::CertPrintStore(QSqlDatabase db, QString convoCode)
+    : m_db(std::move(db))
+    , m_convo(std::move(convoCode))
+{
+}
+
+QString CertPrintStore::rangeWhere(const CertificateSelection &selection, QVariantList &values) const
+{
+    values << selection.degree << selection.fromCollege << selection.toCollege << selection.fromRegNo
+           << selection.toRegNo << m_convo;
+    return QStringLiteral("convo.fdegree = ? and convo.fcollcode between ? and ? and convo.fregno between ? and ?"
+                          " and convo.factive = 'T' and convo.fconvocode = ?");
+}
+
+std::optional<int> CertPrintStore::countInRange(const CertificateSelection &selection, Numbered numbered)
+{
+    QVariantList values;
+    QString sql = QStringLiteral("select count(*) from convo where ") + rangeWhere(selection, values);
+    if (numbered == Numbered::No)
+        sql += QStringLiteral(" and ") + unnumbered;
+    else if (numbered == Numbered::Yes)
+        sql += QStringLiteral(" and ") + numberedCondition;
+    const std::optional<QVariant> count = Sql::scalar(m_db, sql, values, &m_error);
+    if (!count)
+        return std::nullopt;
+    return count->toInt();
+}
+
+std::optional<QString> CertPrintStore::numberHolder(const QString &certNo)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!Sql::exec(query,
+                   QStringLiteral("select fregno, fcertno from convo where trim(fcertno) = ? and fconvocode = ?"
+                                  " order by fregno"),
+                   {certNo, m_convo})) {
+        m_error = query.lastError();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return QString();
+    return text(query, 0) + QStringLiteral(" - ") + text(query, 1);
+}
+
+std::optional<QStringList> CertPrintStore::numberClashes(const QString &prefix, qint64 firstSerial, int count)
+{
+    QStringList lines;
+    for (int offset = 0; offset < count; ++offset) {
+        const std::optional<QString> holder = numberHolder(CertNo(prefix, firstSerial + offset));
+        if (!holder)
+            return std::nullopt;
+        if (!holder->isEmpty())
+            lines << *holder;
+    }
+    return lines;
+}
+
+std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const CertificateSelection &selection)
+{
+    QVariantList values;
+    const QString sql =
+        QStringLiteral("select convo.fregno, convo.fname, convo.fnamekan, convo.fcollcode, college.fcollname,"
+                       " degree.fdescpn, degree.fdescpnkan, convo.fyear, convo.fclasscode, convo.funivcode,"
+                       " class.fclassdesc, class.fclassdesckan, degree.fspecial, degree.fspecialkan,"
+                       " convo.fexamdate, convo.fexamdatekan, masconvo.fdate, masconvo.fdatekan,"
+                       " masconvo.fconvocode, masconvo.fconvoname, masconvo.fconvonamekan, convo.fdegree"
+                       " from convo, college, degree, class, masconvo"
+                       " where convo.fdegree = degree.fdegree and convo.fcollcode = college.fcollcode"
+                       " and convo.fclasscode = class.fclasscode and convo.fconvocode = masconvo.fconvocode and ")
+        + rangeWhere(selection, values) + QStringLiteral(" and ") + unnumbered
+        + QStringLiteral(" order by convo.fcollcode, convo.fregno");
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!Sql::exec(query, sql, values)) {
+        m_error = query.lastError();
+        return std::nullopt;
+    }
+    QList<CertificateCandidate> rows;
+    while (query.next()) {
+        CertificateCandidate c;
+        c.fregno = text(query, 0);
+        c.fname = text(query, 1);
+        c.fnamekan = text(query, 2);
+        c.fcollcode = text(query, 3);
+        c.fcollname = text(query, 4);
+        c.fdescpn = text(query, 5);
+        c.fdescpnkan = text(query, 6);
+        c.fyear = text(query, 7);
+        c.fclasscode = text(query, 8);
+        c.funivcode = text(query, 9);
+        c.fclassdesc = text(query, 10);
+        c.fclassdesckan = text(query, 11);
+        c.fspecial = text(query, 12);
+        c.fspecialkan = text(query, 13);
+        c.fexamdate = text(query, 14);
+        c.fexamdatekan = text(query, 15);
+        c.convoFdate = text(query, 16);
+        c.convoFdatekan = text(query, 17);
+        c.fconvocode = text(query, 18);
+        c.fconvoname = text(query, 19);
+        c.fconvonamekan = text(query, 20);
+        c.fdegree = text(query, 21);
+        rows << c;
+    }
+    return rows;
+}
+
+int CertPrintStore::writeBack(const Printed &printed)
+{
+    Transaction transaction(m_db);
+    if (!transaction.isActive()) {
+        m_error = transaction.error();
+        return -1;
+    }
+    const int changed = Sql::executeCount(
+        m_db,
+        QStringLiteral("update convo set fcertno = ?, fdate = ?, fprintdate = ?, fprinttime = ?, fprintedby = ?"
+                       " where fregno = ? and fdegree = ? and fconvocode = ? and coalesce(trim(fcertno),'') = ''"),
+        {printed.certNo, printed.certificateDate, printed.printDate, printed.printTime, printed.printedBy,
+         printed.fregno, printed.fdegree, m_convo},
+        &m_error);
+    if (changed == 1 && !transaction.commit()) {
+        m_error = transaction.error();
+        return -1;
+    }
+    return changed;
+}
+
+QString CertPrintStore::degreeInKannada()
+{
+    const std::optional<QVariant> value = Sql::scalar(m_db, QStringLiteral("select fdegkan from control"), {}, &m_error);
+    return value ? value->toString().trimmed() : QString();
+}
+
+std::optional<QString> CertPrintStore::degreeDescription(const QString &degree, bool numbered)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("select fdescpn from degree where fdegree = ? and fdegree in"
+                                       " (select fdegree from convo where ")
+        + (numbered ? numberedCondition : unnumbered)
+        + QStringLiteral(" and factive = 'T' and convo.fconvocode = ?)");
+    if (!Sql::exec(query, sql, {degree.trimmed(), m_convo}) || !query.next()) {
+        m_error = query.lastError();
+        return std::nullopt;
+    }
+    return text(query, 0);
+}
+
+std::optional<QString> CertPrintStore::collegeName(const QString &college, const QString &degree, bool numbered)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("select fcollname from college where fcollcode = ? and fcollcode in"
+                                       " (select fcollcode from convo where ")
+        + (numbered ? numberedCondition : unnumbered)
+        + QStringLiteral(" and factive = 'T' and fdegree = ? and convo.fconvocode = ?)");
+    if (!Sql::exec(query, sql, {college.trimmed(), degree, m_convo}) || !query.next()) {
+        m_error = query.lastError();
+        return std::nullopt;
+    }
+    return text(query, 0);
+}
+
+std::optional<CertPrintStore::RegNoRow> CertPrintStore::candidateByRegNo(const QString &regNo)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    // Only the signed-in convocation: a register number of another convocation is no candidate here.
+    if (!Sql::exec(query,
+                   QStringLiteral("select convo.fregno, convo.fcollcode, college.fcollname, college.ftown,"
+                                  " convo.factive, convo.fcertno from convo, college"
+                                  " where convo.fcollcode = college.fcollcode and convo.fregno = ?"
+                                  " and convo.fconvocode = ? order by convo.fdegree"),
+                   {regNo, m_convo})
+        || !query.next()) {
+        m_error = query.lastError();
+        return std::nullopt;
+    }
+    return RegNoRow{text(query, 0), text(query, 1), text(query, 2), text(query, 3), text(query, 4), text(query, 5)};
+}
+
+std::optional<QStringList> CertPrintStore::convocationDates()
+{
+    const std::optional<QVariantList> dates =
+        Sql::firstColumn(m_db, QStringLiteral("select fdate from masconvo where fconvocode = ?"), {m_convo}, &m_error);
+    if (!dates)
+        return std::nullopt;
+    QStringList texts;
+    for (const QVariant &date : *dates)
+        texts << date.toString().trimmed();
+    return texts;
+}

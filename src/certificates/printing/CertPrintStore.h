@@ -1,0 +1,78 @@
+#pragma once
+
+#include "certificates/printing/CertificateLayout.h"
+#include "certificates/printing/CertificateSelection.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStringList>
+#include <optional>
+
+// The reads and the write-back of certificate printing, limited to one convocation. Every
+// typed value is bound.
+class CertPrintStore
+{
+public:
+    enum class Numbered { No, Yes, Either };
+
+    CertPrintStore(QSqlDatabase db, QString convoCode);
+
+    QSqlError lastError() const { return m_error; }
+
+    // Active candidates of the selection's degree, college and register-number ranges;
+    // nothing on an error.
+    std::optional<int> countInRange(const CertificateSelection &selection, Numbered numbered);
+
+    // One line "fregno - fcertno" for every number prefix+serial .. prefix+serial+count-1 that
+    // a row of the convocation (any degree, any type) already holds; nothing on an error.
+    std::optional<QStringList> numberClashes(const QString &prefix, qint64 firstSerial, int count);
+    // The "fregno - fcertno" line of a row holding certNo, empty when none; nothing on an error.
+    std::optional<QString> numberHolder(const QString &certNo);
+
+    // The run's candidates: active, unnumbered rows of the ranges joined to their masters,
+    // by college then register number.
+    std::optional<QList<CertificateCandidate>> candidates(const CertificateSelection &selection);
+
+    struct Printed
+    {
+        QString fregno;
+        QString fdegree;
+        QString certNo;
+        QDate certificateDate;
+        QDate printDate;
+        QString printTime; // "hh:mm:ss AM"
+        QString printedBy;
+    };
+    // Numbers exactly one unnumbered row (register number, degree, convocation): the count of
+    // rows the statement matched (the change is kept only when it is 1), or -1 on an error.
+    int writeBack(const Printed &printed);
+
+    // CONTROL.fdegkan.
+    QString degreeInKannada();
+
+    // Look-ups of the printing window's fields (numbered: the depository mode's rows). Nothing
+    // when no row matches; lastError() is then valid only when the query failed.
+    std::optional<QString> degreeDescription(const QString &degree, bool numbered);
+    std::optional<QString> collegeName(const QString &college, const QString &degree, bool numbered);
+    struct RegNoRow
+    {
+        QString fregno;
+        QString fcollcode;
+        QString fcollname;
+        QString ftown;
+        QString factive;
+        QString fcertno;
+    };
+    std::optional<RegNoRow> candidateByRegNo(const QString &regNo);
+    // The MASCONVO dates of the convocation (one per row); nothing on an error.
+    std::optional<QStringList> convocationDates();
+
+private:
+    QString rangeWhere(const CertificateSelection &selection, QVariantList &values) const;
+
+    QSqlDatabase m_db;
+    QString m_convo;
+    QSqlError m_error;
+};
