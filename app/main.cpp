@@ -1,3 +1,4 @@
+#include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
 #include "core/admin/BackupMenuEntries.h"
 #include "core/mainwindow/MdiMainMenu.h"
@@ -26,6 +27,9 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerStudentWindows(registry);
     registerAdminEntries(registry);
     registerMasterWindows(registry, session);
+    // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
+    for (const char *entry : {"N24", "N2F"})
+        registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });
 }
 
 } // namespace
