@@ -1,3 +1,4 @@
+#include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
 #include "core/admin/BackupMenuEntries.h"
@@ -30,6 +31,8 @@ void registerWindows(WindowRegistry &registry, Session &session)
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });
+    // The certificate layouts the printing window's choice of layout can run.
+    StandardCertificate::registerLayout();
 }
 
 } // namespace
