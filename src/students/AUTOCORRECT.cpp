@@ -1,5 +1,7 @@
 #include "AUTOCORRECT.h"
 
+#include "core/admin/ApplyAppearance.h"
+
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/SpreadGrid.h"
@@ -91,6 +93,7 @@ AUTOCORRECT::AUTOCORRECT(QWidget *parent) : QWidget(parent)
     });
     connect(m_spread, &SpreadGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) { spread_KeyDown(key); });
     resize(560, 420);
+    ApplyAppearance(this);
 }
 
 QLineEdit *AUTOCORRECT::text(int i) const

@@ -1,5 +1,7 @@
 #include "STUDSEARCH.h"
 
+#include "core/admin/ApplyAppearance.h"
+
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/SpreadGrid.h"
@@ -82,6 +84,7 @@ STUDSEARCH::STUDSEARCH(QWidget *parent) : QDialog(parent)
     resize(1000, 480);
     setFixedSize(size());
     m_text[3]->setFocus();
+    ApplyAppearance(this);
 }
 
 bool STUDSEARCH::eventFilter(QObject *watched, QEvent *event)

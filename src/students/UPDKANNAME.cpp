@@ -1,5 +1,7 @@
 #include "UPDKANNAME.h"
 
+#include "core/admin/ApplyAppearance.h"
+
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 #include "students/KannadaNameRun.h"
@@ -15,6 +17,7 @@ UPDKANNAME::UPDKANNAME(QWidget *parent) : RunForm(parent)
     addProgressBar(0, 1);
     addCheckBox(0, QStringLiteral("&Update Library"), 1, 0);
     resize(520, 180);
+    ApplyAppearance(this);
 }
 
 void UPDKANNAME::cmd_Click(int index)

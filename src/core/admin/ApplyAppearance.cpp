@@ -6,6 +6,7 @@
 #include "core/session/Session.h"
 #include "platform/files/DataFolder.h"
 #include "platform/grid/SpreadGrid.h"
+#include "platform/kannada/KannadaFonts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -118,6 +119,9 @@ std::optional<double> sizeOf(const QString &text)
 void setFont(QWidget *widget, const QString &family, const std::optional<double> &size)
 {
     QFont font = widget->font();
+    // Kannada texts are glyph codes of their own font: any other font would show other letters.
+    if (KannadaFonts::requiredFamilies().contains(font.family(), Qt::CaseInsensitive))
+        return;
     if (size)
         font.setPointSizeF(*size);
     font.setFamily(family);

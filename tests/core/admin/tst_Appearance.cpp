@@ -23,6 +23,7 @@ struct SampleWindow : QWidget
     QWidget *frame = new QWidget(this);
     QLabel *label = new QLabel(QStringLiteral("Name"), frame);
     QLineEdit *edit = new QLineEdit(frame);
+    QLineEdit *kannada = new QLineEdit(frame);
     DateBox *date = new DateBox(frame);
     QCheckBox *check = new QCheckBox(QStringLiteral("Flag"), frame);
     QPushButton *button = new QPushButton(QStringLiteral("OK"), frame);
@@ -39,6 +40,7 @@ struct SampleWindow : QWidget
         QFont f = button->font();
         f.setPointSize(20);
         panel->setFont(f);
+        kannada->setFont(QFont(QStringLiteral("BRH Kannada"), 13));
     }
 };
 
@@ -80,6 +82,9 @@ private slots:
             QVERIFY(control->font().bold());
         }
         QCOMPARE(w.panel->font().pointSize(), 20); // the status bar keeps its look
+        QCOMPARE(w.kannada->font().family(), QStringLiteral("BRH Kannada")); // glyph codes keep their font
+        QCOMPARE(w.kannada->font().pointSize(), 13);
+        QCOMPARE(colour(w.kannada, QPalette::Base), paleYellow);
         QCOMPARE(Sql::scalar(tdb.db(), QStringLiteral("select fcompany from control"))->toString(),
                  QStringLiteral("Quenmar"));
         Session::setCurrent(nullptr);
