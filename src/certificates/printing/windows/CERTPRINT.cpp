@@ -5,6 +5,7 @@
 #include "certificates/printing/CertificateDelay.h"
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificateRun.h"
+#include "core/admin/ApplyAppearance.h"
 #include "core/forms/DateBox.h"
 #include "core/forms/FieldKeyHandlers.h"
 #include "core/forms/FormRoutines.h"
@@ -100,6 +101,7 @@ CERTPRINT::CERTPRINT(QWidget *parent)
     setWindowTitle(baseCaption());
     buildFields();
     attachHandlers();
+    ApplyAppearance(this);
 }
 
 CERTPRINT::~CERTPRINT() = default;
