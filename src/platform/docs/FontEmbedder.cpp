@@ -1,5 +1,7 @@
 #include "FontEmbedder.h"
 
+#include "platform/kannada/FontCodePage.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
@@ -15,16 +17,6 @@ namespace {
 quint32 tag(const char *t)
 {
     return (quint32(uchar(t[0])) << 24) | (quint32(uchar(t[1])) << 16) | (quint32(uchar(t[2])) << 8) | uchar(t[3]);
-}
-
-quint32 checksum(const QByteArray &table)
-{
-    QByteArray padded = table;
-    padded.append(QByteArray((4 - padded.size() % 4) % 4, '\0'));
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-        sum += qFromBigEndian<quint32>(padded.constData() + i);
-    return sum;
 }
 
 // Puts the face's tables back together into a font file the subsetter can read.
@@ -61,7 +53,7 @@ QByteArray rebuildSfnt(const QRawFont &font, bool &cff)
         const QByteArray &data = tables[i].second;
         char *e = out.data() + 12 + 16 * i;
         qToBigEndian<quint32>(tables[i].first, e);
-        qToBigEndian<quint32>(checksum(data), e + 4);
+        qToBigEndian<quint32>(FontCodePage::tableChecksum(data), e + 4);
         qToBigEndian<quint32>(quint32(out.size()), e + 8);
         qToBigEndian<quint32>(quint32(data.size()), e + 12);
         out.append(data);

@@ -163,6 +163,8 @@ QByteArray format12(const CharMap &map)
     return out;
 }
 
+} // namespace
+
 quint32 tableChecksum(const QByteArray &table)
 {
     QByteArray padded = table;
@@ -172,8 +174,6 @@ quint32 tableChecksum(const QByteArray &table)
         sum += qFromBigEndian<quint32>(padded.constData() + at);
     return sum;
 }
-
-} // namespace
 
 QByteArray addByteCodePoints(const QByteArray &fontData)
 {

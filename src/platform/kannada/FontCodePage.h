@@ -11,4 +11,7 @@ namespace FontCodePage {
 
 QByteArray addByteCodePoints(const QByteArray &fontData);
 
+// The checksum a font file's table directory records for a table (zero-padded to 4 bytes).
+quint32 tableChecksum(const QByteArray &table);
+
 } // namespace FontCodePage
