@@ -44,7 +44,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DQX"));
     DataFolder::setRoot(DataFolder::resolve(QApplication::arguments()));
-    loadKannadaFontsAtStart();
 
     Session session;
     Session::setCurrent(&session);
@@ -52,6 +51,9 @@ int main(int argc, char *argv[])
     Startup startup(session);
     if (startup.run() == Startup::Outcome::Ended)
         return 0;
+    // Only once the database is there: a first start ends in its settings dialog and restart
+    // messages, which need no Kannada font and should not be preceded by a warning about it.
+    loadKannadaFontsAtStart();
 
     // Setting the caption loads the main window; it is shown after the sign-in.
     MdiMainMenu mainWindow(session);
