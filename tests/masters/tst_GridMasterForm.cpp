@@ -3,13 +3,10 @@
 #include "masters/windows/MASUNIV.h"
 #include "platform/db/Sql.h"
 #include "platform/grid/SpreadGrid.h"
-#include "support/FakeCommandHost.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "support/WindowBench.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -20,25 +17,16 @@ class tst_GridMasterForm : public QObject
 private:
     Session m_session;
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeCommandHost> m_host;
+    WindowBench m_bench;
 
     template<typename Form>
     QPointer<Form> open()
     {
-        auto *form = new Form;
-        m_host->mdiArea()->setActiveSubWindow(m_host->addForm(form));
-        if (!QTest::qWaitFor([&] { return m_session.gActiveForm == form; }))
-            qWarning("window not activated");
-        return form;
+        return m_bench.open(new Form);
     }
 
-    static void type(const QString &text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    }
-    static void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    static void type(const QString &text) { WindowBench::type(text); }
+    static void key(Qt::Key k) { WindowBench::key(k); }
 
     QStringList rows(const QString &table, const QString &code, const QString &name)
     {
@@ -59,17 +47,12 @@ private slots:
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isOpen(), m_db->errorText());
         m_db->makeSessionConnection();
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_host = std::make_unique<FakeCommandHost>();
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QVERIFY(m_bench.start());
     }
 
     void cleanup()
     {
-        m_host.reset();
-        QVERIFY2(m_dialogs->allUsed(), "unused scripted answers");
-        m_dialogs.reset();
+        QVERIFY2(m_bench.finish(), "unused scripted answers");
         m_db.reset();
     }
 
@@ -86,7 +69,7 @@ private slots:
         QPointer<MASUNIV> form = open<MASUNIV>();
         QVERIFY(form);
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
-        QCOMPARE(m_host->enabledCommands(), (QStringList{"add", "edit", "exit"}));
+        QCOMPARE(m_bench.host->enabledCommands(), (QStringList{"add", "edit", "exit"}));
         QVERIFY(!form->Frame()->isEnabled());
         QCOMPARE(form->statusPanel(2), QStringLiteral(" F4-Add, F5-Edit, F7-Delete, Ctl+T-Close "));
         QCOMPARE(form->spread()->colHeader(1), QStringLiteral("Univ Code"));
@@ -97,8 +80,8 @@ private slots:
         QPointer<COLLEGE> form = open<COLLEGE>();
         form->AEDproc(QStringLiteral("add"));
         QCOMPARE(form->FormMode(), QStringLiteral("A"));
-        m_host->DoCommand(QStringLiteral("save"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("No Details found."));
+        m_bench.host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("No Details found."));
         QCOMPARE(form->FormMode(), QStringLiteral("A"));
     }
 
@@ -127,15 +110,15 @@ private slots:
         QCOMPARE(grid->activeRow(), 2);
         QCOMPARE(grid->cellBackColor(1, 1), QColor(255, 255, 0));
         type(QStringLiteral("AB12"));
-        m_host->DoCommand(QStringLiteral("save"));
-        QCOMPARE(m_dialogs->lastText(), college ? QStringLiteral("College Code already Entered")
+        m_bench.host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_bench.dialogs->lastText(), college ? QStringLiteral("College Code already Entered")
                                                 : QStringLiteral("University Code already Entered"));
         QCOMPARE(form->FormMode(), QStringLiteral("A"));
-        QCOMPARE(m_dialogs->shown().last().icon, MsgIcon::Exclamation);
+        QCOMPARE(m_bench.dialogs->shown().last().icon, MsgIcon::Exclamation);
 
         grid->setCellText(1, 2, QStringLiteral("CD34"));
         grid->setCellText(2, 2, QStringLiteral("Second"));
-        m_host->DoCommand(QStringLiteral("save"));
+        m_bench.host->DoCommand(QStringLiteral("save"));
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         const QStringList expected{QStringLiteral("AB12=St. Mary`s"), QStringLiteral("CD34=Second")};
         QCOMPARE(college ? rows("college", "fcollcode", "fcollname") : rows("masuniv", "funivcode", "funivname"),
@@ -152,7 +135,7 @@ private slots:
         QVERIFY(form->spread()->isCellLocked(1, 1));
         type(QStringLiteral("AB12"));
         key(Qt::Key_Tab);
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("University code already Exist!!"));
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("University code already Exist!!"));
         QCOMPARE(form->spread()->activeCol(), 1);
     }
 
@@ -168,12 +151,12 @@ private slots:
         QCOMPARE(grid->cellValue(3, 1), 1);
         key(Qt::Key_Down);
         key(Qt::Key_F7);
-        m_host->DoCommand(QStringLiteral("save"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Code C2 is used by candidates and cannot be deleted."));
+        m_bench.host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("Code C2 is used by candidates and cannot be deleted."));
         QCOMPARE(form->FormMode(), QStringLiteral("E"));
         QCOMPARE(rows("college", "fcollcode", "fcollname"), (QStringList{"C1=One", "C2=Two"}));
         key(Qt::Key_F7); // untick C2
-        m_host->DoCommand(QStringLiteral("save"));
+        m_bench.host->DoCommand(QStringLiteral("save"));
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(rows("college", "fcollcode", "fcollname"), QStringList{"C2=Two"});
     }
@@ -187,8 +170,8 @@ private slots:
         SpreadGrid *grid = form->spread();
         grid->setCellText(2, 1, QStringLiteral("  ")); // a name emptied without the leave checks
         grid->activateCell(1, 2);
-        m_host->DoCommand(QStringLiteral("save"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("University Name should be entered. (row 1)"));
+        m_bench.host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("University Name should be entered. (row 1)"));
         QCOMPARE(form->FormMode(), QStringLiteral("E"));
         QCOMPARE(rows("masuniv", "funivcode", "funivname"), (QStringList{"U1=One", "U2=Two"}));
     }
@@ -198,8 +181,8 @@ private slots:
         QPointer<MASUNIV> form = open<MASUNIV>();
         form->AEDproc(QStringLiteral("add"));
         type(QStringLiteral("X1"));
-        m_dialogs->answer(MsgAnswer::Yes);
-        m_host->DoCommand(QStringLiteral("cancel"));
+        m_bench.dialogs->answer(MsgAnswer::Yes);
+        m_bench.host->DoCommand(QStringLiteral("cancel"));
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QVERIFY(!form->Frame()->isEnabled());
         QCOMPARE(rows("masuniv", "funivcode", "funivname"), QStringList());

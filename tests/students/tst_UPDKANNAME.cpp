@@ -1,9 +1,8 @@
 #include "CandidateRows.h"
 #include "core/session/Session.h"
 #include "students/UPDKANNAME.h"
-#include "support/FakeCommandHost.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "support/WindowBench.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -46,8 +45,7 @@ class tst_UPDKANNAME : public QObject
 
 private:
     std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeCommandHost> m_host;
+    WindowBench m_bench;
     QPointer<UPDKANNAME> m_window;
 
     void upload(bool updateLibrary)
@@ -62,24 +60,20 @@ private slots:
         m_tdb = std::make_unique<TestDatabase>();
         QVERIFY2(m_tdb->isOpen(), m_tdb->errorText());
         m_tdb->makeSessionConnection();
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_host = std::make_unique<FakeCommandHost>();
-        m_host->show();
-        m_window = new UPDKANNAME;
-        m_host->addForm(m_window);
-        QTRY_COMPARE(Session::current().gActiveForm.data(), m_window.data());
+        QVERIFY(m_bench.start());
+        m_window = m_bench.open(new UPDKANNAME);
+        QCOMPARE(Session::current().gActiveForm.data(), m_window.data());
     }
     void cleanup()
     {
-        m_host.reset();
-        m_dialogs.reset();
+        m_bench.finish();
         m_tdb.reset();
     }
 
     void activationEnablesOnlyExit()
     {
-        QCOMPARE(m_host->enabledCommands(), QStringList{"exit"});
-        QCOMPARE(m_host->statusPanel(5), QStringLiteral("Update Kannada Names . . ."));
+        QCOMPARE(m_bench.host->enabledCommands(), QStringList{"exit"});
+        QCOMPARE(m_bench.host->statusPanel(5), QStringLiteral("Update Kannada Names . . ."));
         QCOMPARE(m_window->PB()->value(), 0);
         QVERIFY(m_window->PB()->isVisible());
     }
@@ -94,16 +88,16 @@ private slots:
 
         upload(false);
         QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")), QStringLiteral(""));
-        QCOMPARE(m_dialogs->shown().size(), 1);
-        QVERIFY(m_dialogs->lastText().startsWith(QLatin1String("Library Updated Successfully\n\n1 candidate(s) skipped")));
-        QVERIFY(m_dialogs->lastText().endsWith(QLatin1String("R1")));
+        QCOMPARE(m_bench.dialogs->shown().size(), 1);
+        QVERIFY(m_bench.dialogs->lastText().startsWith(QLatin1String("Library Updated Successfully\n\n1 candidate(s) skipped")));
+        QVERIFY(m_bench.dialogs->lastText().endsWith(QLatin1String("R1")));
 
         QVERIFY(addWordPair(db, QStringLiteral("KRISHNA"), QStringLiteral("k2")));
         upload(false);
         QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")), QStringLiteral("k1 k2 k3"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Library Updated Successfully"));
-        QCOMPARE(m_dialogs->shown().last().icon, MsgIcon::Information);
-        QCOMPARE(m_dialogs->shown().last().title, programTitle());
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("Library Updated Successfully"));
+        QCOMPARE(m_bench.dialogs->shown().last().icon, MsgIcon::Information);
+        QCOMPARE(m_bench.dialogs->shown().last().title, programTitle());
         QVERIFY(progress.contains(QVariantList{100}));
         QCOMPARE(m_window->PB()->value(), 0);
         QCOMPARE(m_window->statusPanel(1), QString());
@@ -114,7 +108,7 @@ private slots:
         QVERIFY(addCandidate(m_tdb->db(), {.regNo = "R1", .name = "Rama Krishna", .nameKan = "k1 k2"}));
         upload(true);
         QCOMPARE(libraryPairs(m_tdb->db()), (QStringList{"KRISHNA=k2", "RAMA=k1"}));
-        QCOMPARE(m_dialogs->texts(), QStringList{"Library Updated Successfully"});
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{"Library Updated Successfully"});
         QVERIFY(m_window->chk(0)->isChecked());
     }
 
@@ -130,8 +124,8 @@ private slots:
         QFETCH(bool, updateLibrary);
         QFETCH(QString, status);
         upload(updateLibrary);
-        QCOMPARE(m_dialogs->texts(), QStringList{"No Names available for Updation"});
-        QCOMPARE(m_dialogs->shown().first().icon, MsgIcon::Exclamation);
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{"No Names available for Updation"});
+        QCOMPARE(m_bench.dialogs->shown().first().icon, MsgIcon::Exclamation);
         QCOMPARE(m_window->statusPanel(1), status);
     }
 
@@ -140,8 +134,8 @@ private slots:
         QVERIFY(addCandidate(m_tdb->db(), {.regNo = "R1", .name = "Rama", .nameKan = "k1"}));
         QVERIFY(Sql::execute(m_tdb->db(), QStringLiteral("DROP TABLE kanlib")));
         upload(true);
-        QCOMPARE(m_dialogs->shown().size(), 1);
-        QCOMPARE(m_dialogs->shown().first().icon, MsgIcon::Exclamation);
+        QCOMPARE(m_bench.dialogs->shown().size(), 1);
+        QCOMPARE(m_bench.dialogs->shown().first().icon, MsgIcon::Exclamation);
         QVERIFY(m_window && m_window->isVisible());
         QVERIFY(m_window->cmd(1)->isEnabled());
     }
@@ -156,7 +150,7 @@ private slots:
         messages.hook = [&] {
             buttonEnabled = m_window->cmd(1)->isEnabled();
             m_window->cmd_Click(1);
-            m_host->DoCommand(QStringLiteral("exit"));
+            m_bench.host->DoCommand(QStringLiteral("exit"));
             closed = m_window.isNull() || m_window->closeForm();
         };
         upload(true);
@@ -175,7 +169,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         m_window->setWorkFile(work);
-        m_host->DoCommand(QStringLiteral("exit"));
+        m_bench.host->DoCommand(QStringLiteral("exit"));
         QTRY_VERIFY(m_window.isNull());
         QVERIFY(!QFile::exists(work));
     }

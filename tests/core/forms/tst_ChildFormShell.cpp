@@ -1,9 +1,8 @@
 #include "TestForms.h"
 #include "core/session/Session.h"
 #include "platform/grid/SpreadGrid.h"
-#include "support/FakeCommandHost.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
+#include "support/WindowBench.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,20 +14,14 @@ class tst_ChildFormShell : public QObject
 
 private:
     Session m_session;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeCommandHost> m_host;
+    WindowBench m_bench;
 
     // Opens a window in the work area and waits for its activation.
     template<typename Form = TestForm>
     QPointer<Form> open(ChildFormShell::Family family = ChildFormShell::Family::Record,
                         const QString &name = QStringLiteral("TESTFORM"))
     {
-        auto *form = new Form(family, name);
-        QMdiSubWindow *sub = m_host->addForm(form);
-        m_host->mdiArea()->setActiveSubWindow(sub);
-        if (!QTest::qWaitFor([&] { return m_session.gActiveForm == form; }))
-            qWarning("window not activated");
-        return form;
+        return m_bench.open(new Form(family, name));
     }
 
 private slots:
@@ -37,17 +30,12 @@ private slots:
         Session::setCurrent(&m_session);
         m_session.gToolbarStates.clear();
         m_session.gActiveForm = nullptr;
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_host = std::make_unique<FakeCommandHost>();
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QVERIFY(m_bench.start());
     }
 
     void cleanup()
     {
-        m_host.reset();
-        QVERIFY2(m_dialogs->allUsed(), "unused scripted answers");
-        m_dialogs.reset();
+        QVERIFY2(m_bench.finish(), "unused scripted answers");
     }
 
     void activationMakesTheWindowTheTarget()
@@ -55,13 +43,13 @@ private slots:
         QPointer<TestForm> form = open();
         QVERIFY(form);
         QCOMPARE(m_session.gActiveForm.data(), form.data());
-        QCOMPARE(m_host->statusPanel(5), QStringLiteral("TESTFORM window"));
+        QCOMPARE(m_bench.host->statusPanel(5), QStringLiteral("TESTFORM window"));
         QCOMPARE(form->navigationOpens, 1);
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(form->mandList, QStringLiteral("T0,T1,M0"));
         QCOMPARE(form->navCount, 5);
         // Centred in the work area.
-        const QWidget *area = m_host->mdiArea()->viewport();
+        const QWidget *area = m_bench.host->mdiArea()->viewport();
         QCOMPARE(form->subWindow()->x(), area->width() / 2 - form->subWindow()->width() / 2);
         QCOMPARE(form->subWindow()->y(), area->height() / 2 - form->subWindow()->height() / 2);
     }
@@ -84,7 +72,7 @@ private slots:
         QFETCH(ChildFormShell::Family, family);
         QFETCH(QStringList, enabled);
         QPointer<TestForm> form = open(family);
-        QCOMPARE(m_host->enabledCommands(), enabled);
+        QCOMPARE(m_bench.host->enabledCommands(), enabled);
         const bool browses = family != ChildFormShell::Family::Report && family != ChildFormShell::Family::Run;
         QCOMPARE(form->navigationOpens, browses ? 1 : 0);
         QCOMPARE(form->FormMode(), browses ? QStringLiteral("Z") : QString());
@@ -93,35 +81,35 @@ private slots:
     void switchingBackRestoresThePattern()
     {
         QPointer<TestForm> a = open(ChildFormShell::Family::Record, QStringLiteral("A"));
-        m_host->setCommandEnabled(QStringLiteral("edit"), false);
-        m_host->setCommandEnabled(QStringLiteral("last"), false);
-        const QStringList patternOfA = m_host->enabledCommands();
+        m_bench.host->setCommandEnabled(QStringLiteral("edit"), false);
+        m_bench.host->setCommandEnabled(QStringLiteral("last"), false);
+        const QStringList patternOfA = m_bench.host->enabledCommands();
 
         m_session.gNavRs->moveLast();
         QPointer<TestForm> b = open(ChildFormShell::Family::Report, QStringLiteral("B"));
-        QCOMPARE(m_host->enabledCommands(), (QStringList{"exit", "preview", "spool"}));
-        m_host->setCommandEnabled(QStringLiteral("spool"), false);
+        QCOMPARE(m_bench.host->enabledCommands(), (QStringList{"exit", "preview", "spool"}));
+        m_bench.host->setCommandEnabled(QStringLiteral("spool"), false);
 
-        m_host->mdiArea()->setActiveSubWindow(a->subWindow());
+        m_bench.host->mdiArea()->setActiveSubWindow(a->subWindow());
         QTRY_COMPARE(m_session.gActiveForm.data(), a.data());
-        QCOMPARE(m_host->enabledCommands(), patternOfA);
+        QCOMPARE(m_bench.host->enabledCommands(), patternOfA);
         QCOMPARE(a->navigationOpens, 2);
         QCOMPARE(m_session.gNavRs, a->navigation);
         QCOMPARE(m_session.gNavRs->absolutePosition(), 1);
-        QCOMPARE(m_host->statusPanel(5), QStringLiteral("A window"));
+        QCOMPARE(m_bench.host->statusPanel(5), QStringLiteral("A window"));
 
-        m_host->mdiArea()->setActiveSubWindow(b->subWindow());
+        m_bench.host->mdiArea()->setActiveSubWindow(b->subWindow());
         QTRY_COMPARE(m_session.gActiveForm.data(), b.data());
-        QCOMPARE(m_host->enabledCommands(), (QStringList{"exit", "preview"}));
+        QCOMPARE(m_bench.host->enabledCommands(), (QStringList{"exit", "preview"}));
     }
 
     void failedNavigationShowsTheErrorAndBrowses()
     {
         auto *form = new TestForm;
         form->navigationError = {QStringLiteral("3021"), QStringLiteral("No current record")};
-        m_host->mdiArea()->setActiveSubWindow(m_host->addForm(form));
-        QTRY_COMPARE(m_dialogs->texts(), QStringList{"Error Occurred : 3021 . No current record"});
-        QCOMPARE(m_host->lastMode, QStringLiteral("N"));
+        m_bench.host->mdiArea()->setActiveSubWindow(m_bench.host->addForm(form));
+        QTRY_COMPARE(m_bench.dialogs->texts(), QStringList{"Error Occurred : 3021 . No current record"});
+        QCOMPARE(m_bench.host->lastMode, QStringLiteral("N"));
         QCOMPARE(m_session.gActiveForm.data(), form);
     }
 
@@ -148,12 +136,12 @@ private slots:
         QPointer<TestForm> form = open();
         form->setFormMode(mode);
         for (const char *word : {"first", "previous", "next", "last"})
-            m_host->setCommandEnabled(QLatin1String(word), buttonEnabled);
+            m_bench.host->setCommandEnabled(QLatin1String(word), buttonEnabled);
         if (mode != QLatin1String("Z"))
             form->text(1)->setText(QStringLiteral("X")); // a mandatory field left alone
         form->text(1)->setFocus();
         QTest::keyClick(form->text(1), Qt::Key(key));
-        QCOMPARE(m_host->commands, sent);
+        QCOMPARE(m_bench.host->commands, sent);
     }
 
     void escapeWhileEditingAsksToCancel()
@@ -161,10 +149,10 @@ private slots:
         QPointer<TestForm> form = open();
         form->setFormMode(QStringLiteral("E"));
         form->text(0)->setFocus();
-        m_dialogs->answer(MsgAnswer::Yes);
+        m_bench.dialogs->answer(MsgAnswer::Yes);
         QTest::keyClick(form->text(0), Qt::Key_Escape);
-        QCOMPARE(m_host->commands, QStringList{"cancel"});
-        QCOMPARE(m_dialogs->texts(), QStringList{"Confirm cancel"});
+        QCOMPARE(m_bench.host->commands, QStringList{"cancel"});
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{"Confirm cancel"});
         QCOMPARE(form->cancels, 1);
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
     }
@@ -179,13 +167,13 @@ private slots:
         form->setFormMode(QStringLiteral("E"));
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Escape);
-        QCOMPARE(m_host->commands, QStringList{});
+        QCOMPARE(m_bench.host->commands, QStringList{});
 
         // A window whose Esc does not look at grids.
         form->setEscLeftToGrid(false);
-        m_dialogs->answer(MsgAnswer::No);
+        m_bench.dialogs->answer(MsgAnswer::No);
         QTest::keyClick(grid, Qt::Key_Escape);
-        QCOMPARE(m_host->commands, QStringList{"cancel"});
+        QCOMPARE(m_bench.host->commands, QStringList{"cancel"});
         QCOMPARE(form->cancels, 0);
     }
 
@@ -198,7 +186,7 @@ private slots:
         QVERIFY(form && form->isVisible());
         QVERIFY(sub && sub->isVisible());
 
-        m_host->DoCommand(QStringLiteral("exit"));
+        m_bench.host->DoCommand(QStringLiteral("exit"));
         QTRY_VERIFY(!form);
         QTRY_VERIFY(!sub);
         QVERIFY(!m_session.gActiveForm);
@@ -208,7 +196,7 @@ private slots:
     {
         QPointer<TestForm> form = open();
         form->setCloseBlocked(true);
-        m_host->DoCommand(QStringLiteral("exit"));
+        m_bench.host->DoCommand(QStringLiteral("exit"));
         QCoreApplication::processEvents();
         QVERIFY(form && form->isVisible());
         QCOMPARE(m_session.gActiveForm.data(), form.data());
@@ -221,10 +209,10 @@ private slots:
     {
         QPointer<TestForm> form = open();
         QPointer<QMdiSubWindow> sub = form->subWindow();
-        QVERIFY(m_host->close());
+        QVERIFY(m_bench.host->close());
         QTRY_VERIFY(!form);
         QVERIFY(!sub);
-        QCOMPARE(m_dialogs->texts(), QStringList{});
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{});
     }
 
     void reportWindowRemovesItsReportOnClose_data()
@@ -244,7 +232,7 @@ private slots:
         if (byCloseBox)
             form->subWindow()->close();
         else
-            m_host->DoCommand(QStringLiteral("exit"));
+            m_bench.host->DoCommand(QStringLiteral("exit"));
         QTRY_VERIFY(!form);
         QVERIFY(!QFile::exists(report));
     }
@@ -255,7 +243,7 @@ private slots:
         form->setReportFile(QStringLiteral("/nonexistent/REP002.Prn"));
         form->subWindow()->close();
         QTRY_VERIFY(!form);
-        QCOMPARE(m_dialogs->texts(), QStringList{});
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{});
     }
 };
 

@@ -3,8 +3,7 @@
 #include "core/forms/FieldKeyHandlers.h"
 #include "core/session/NavRecordset.h"
 #include "core/session/Session.h"
-#include "support/FakeCommandHost.h"
-#include "support/ScriptedDialogs.h"
+#include "support/WindowBench.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -70,8 +69,7 @@ class tst_DetailRecordForm : public QObject
 
 private:
     Session m_session;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeCommandHost> m_host;
+    WindowBench m_bench;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     QPointer<CodeForm> m_form;
 
@@ -81,22 +79,16 @@ private slots:
         Session::setCurrent(&m_session);
         m_session.gColFieldEntry = QStringLiteral("&HC0FFFF");
         m_session.gColFieldDefault = QStringLiteral("&HFFFFFF");
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_host = std::make_unique<FakeCommandHost>();
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-        m_dispatcher = std::make_unique<CommandDispatcher>(m_session, *m_host, [](QObject *) { return true; });
-        m_form = new CodeForm;
-        m_host->mdiArea()->setActiveSubWindow(m_host->addForm(m_form));
-        QVERIFY(QTest::qWaitFor([this] { return m_session.gActiveForm == m_form; }));
+        QVERIFY(m_bench.start());
+        m_dispatcher = std::make_unique<CommandDispatcher>(m_session, *m_bench.host, [](QObject *) { return true; });
+        m_form = m_bench.open(new CodeForm);
+        QCOMPARE(m_session.gActiveForm.data(), m_form.data());
     }
 
     void cleanup()
     {
         m_dispatcher.reset();
-        m_host.reset();
-        QVERIFY2(m_dialogs->allUsed(), "unused scripted answers");
-        m_dialogs.reset();
+        QVERIFY2(m_bench.finish(), "unused scripted answers");
     }
 
     void addThenCancelReturnsToBrowse()
@@ -104,14 +96,14 @@ private slots:
         m_dispatcher->DoCommand(QStringLiteral("add"));
         QCOMPARE(m_form->FormMode(), QStringLiteral("A"));
         QVERIFY(m_form->frame(0)->isEnabled());
-        QVERIFY(!m_host->commandEnabled(QStringLiteral("search")));
+        QVERIFY(!m_bench.host->commandEnabled(QStringLiteral("search")));
         m_form->text(0)->setText(QStringLiteral("X1"));
-        m_dialogs->answer(MsgAnswer::Yes);
+        m_bench.dialogs->answer(MsgAnswer::Yes);
         m_dispatcher->DoCommand(QStringLiteral("cancel"));
         QCOMPARE(m_form->FormMode(), QStringLiteral("Z"));
         QVERIFY(m_form->text(0)->text().isEmpty());
         QVERIFY(!m_form->frame(0)->isEnabled());
-        QCOMPARE(m_host->lastMode, QStringLiteral("N"));
+        QCOMPARE(m_bench.host->lastMode, QStringLiteral("N"));
     }
 
     void editAndDeleteLockAFilledKey()
@@ -124,14 +116,14 @@ private slots:
         QCOMPARE(m_form->text(0)->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0)); // "D": key entry
         QCOMPARE(m_form->text(1)->palette().color(QPalette::Base), QColor(Qt::white));
         QVERIFY(m_form->text(0)->font().bold() && !m_form->text(1)->font().bold());
-        m_dialogs->answer(MsgAnswer::Yes);
+        m_bench.dialogs->answer(MsgAnswer::Yes);
         m_dispatcher->DoCommand(QStringLiteral("cancel"));
 
         // Delete answered No returns to browse mode with the fields empty and nothing removed.
         m_dispatcher->DoCommand(QStringLiteral("first"));
-        m_dialogs->answer(MsgAnswer::No);
+        m_bench.dialogs->answer(MsgAnswer::No);
         m_dispatcher->DoCommand(QStringLiteral("delete"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Confirm deletion"));
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("Confirm deletion"));
         QCOMPARE(m_form->deletions, 0);
         QCOMPARE(m_form->FormMode(), QStringLiteral("Z"));
         QVERIFY(m_form->text(0)->text().isEmpty() && m_form->text(0)->isEnabledTo(m_form->frame(0)));
@@ -159,7 +151,7 @@ private slots:
         m_form->text(0)->setText(QStringLiteral("B2"));
         m_form->failWith = number;
         m_dispatcher->DoCommand(QStringLiteral("save"));
-        QCOMPARE(m_dialogs->lastText(), shown);
+        QCOMPARE(m_bench.dialogs->lastText(), shown);
         QCOMPARE(m_form->FormMode(), QStringLiteral("A"));
         QCOMPARE(m_form->text(0)->text(), QStringLiteral("B2"));
 
@@ -173,7 +165,7 @@ private slots:
     {
         m_dispatcher->DoCommand(QStringLiteral("add"));
         m_dispatcher->DoCommand(QStringLiteral("save"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Information should be entered"));
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("Information should be entered"));
         QVERIFY(m_form->saved.isEmpty());
         QCOMPARE(m_form->FormMode(), QStringLiteral("A"));
     }

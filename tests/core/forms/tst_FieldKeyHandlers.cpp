@@ -1,8 +1,7 @@
 #include "TestForms.h"
 #include "core/forms/frmHLPItem.h"
 #include "core/session/Session.h"
-#include "support/FakeCommandHost.h"
-#include "support/ScriptedDialogs.h"
+#include "support/WindowBench.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -19,8 +18,7 @@ class tst_FieldKeyHandlers : public QObject
 
 private:
     Session m_session;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeCommandHost> m_host;
+    WindowBench m_bench;
     QPointer<TestForm> m_form;
 
     QWidget *focused() const { return QApplication::focusWidget(); }
@@ -77,22 +75,16 @@ private slots:
 
     void init()
     {
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_host = std::make_unique<FakeCommandHost>();
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-        m_form = new TestForm;
-        m_host->mdiArea()->setActiveSubWindow(m_host->addForm(m_form));
-        QTRY_COMPARE(m_session.gActiveForm.data(), m_form.data());
+        QVERIFY(m_bench.start());
+        m_form = m_bench.open(new TestForm);
+        QCOMPARE(m_session.gActiveForm.data(), m_form.data());
         m_form->text(0)->setText(QStringLiteral("A")); // the first field, which has the focus, is filled
         m_form->setFormMode(QStringLiteral("A"));
     }
 
     void cleanup()
     {
-        m_host.reset();
-        QVERIFY2(m_dialogs->allUsed(), "unused scripted answers");
-        m_dialogs.reset();
+        QVERIFY2(m_bench.finish(), "unused scripted answers");
         m_session.gHelpTable.clear();
         m_session.gHelpFields.clear();
         m_session.gHelpCond.clear();
@@ -117,7 +109,7 @@ private slots:
         focusField(m_form->text(0));
         key(focused(), Qt::Key_Up); // the first entry
         QCOMPARE(focused(), m_form->text(0));
-        QCOMPARE(m_dialogs->texts(), QStringList{});
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{});
     }
 
     void aDisabledFieldStopsTheMove()
@@ -155,10 +147,10 @@ private slots:
         QTest::keyClick(focused(), Qt::Key(key));
         QTRY_COMPARE(focused(), refused ? m_form->text(from) : m_form->field(parseFieldKey(target)));
         QCoreApplication::processEvents();
-        QCOMPARE(m_dialogs->texts(), refused ? QStringList{"Information should be entered"} : QStringList{});
+        QCOMPARE(m_bench.dialogs->texts(), refused ? QStringList{"Information should be entered"} : QStringList{});
         if (refused) {
-            QCOMPARE(m_dialogs->shown().first().title, QStringLiteral("Message"));
-            QCOMPARE(m_dialogs->shown().first().icon, MsgIcon::Information);
+            QCOMPARE(m_bench.dialogs->shown().first().title, QStringLiteral("Message"));
+            QCOMPARE(m_bench.dialogs->shown().first().icon, MsgIcon::Information);
         }
         QVERIFY(!m_session.gSkipValidate);
     }
@@ -172,7 +164,7 @@ private slots:
         m_form->cancelButton->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(focused(), m_form->cancelButton);
         QCoreApplication::processEvents();
-        QCOMPARE(m_dialogs->texts(), QStringList{});
+        QCOMPARE(m_bench.dialogs->texts(), QStringList{});
     }
 
     void anInvalidMandatoryDateIsRefused()
@@ -180,7 +172,7 @@ private slots:
         m_form->date->setMaskedText(QStringLiteral("31/02/2024"));
         focusField(m_form->date);
         key(m_form->date, Qt::Key_Return);
-        QTRY_COMPARE(m_dialogs->texts(), QStringList{"Information should be entered"});
+        QTRY_COMPARE(m_bench.dialogs->texts(), QStringList{"Information should be entered"});
         QCOMPARE(focused(), m_form->date);
     }
 
@@ -336,9 +328,9 @@ private slots:
         m_session.gHelpCond = condition;
         m_session.gHelpCondValues = {QStringLiteral("phd")};
         ShowHelpList();
-        QCOMPARE(m_dialogs->shown().size(), 1);
+        QCOMPARE(m_bench.dialogs->shown().size(), 1);
         if (!message.isEmpty())
-            QCOMPARE(m_dialogs->lastText(), message);
+            QCOMPARE(m_bench.dialogs->lastText(), message);
         QCOMPARE(m_session.gHelpTable, QString());
         QCOMPARE(m_session.gHelpFields, QString());
         QCOMPARE(m_session.gHelpCond, QString());
