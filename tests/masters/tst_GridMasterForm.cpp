@@ -176,6 +176,60 @@ private slots:
         QCOMPARE(rows("masuniv", "funivcode", "funivname"), (QStringList{"U1=One", "U2=Two"}));
     }
 
+    void gridKeysOnNewAndLoadedRows()
+    {
+        QVERIFY(Sql::execute(m_db->db(), QStringLiteral("insert into masuniv values ('U1', 'One', null)")));
+        QPointer<MASUNIV> form = open<MASUNIV>();
+        form->AEDproc(QStringLiteral("edit"));
+        SpreadGrid *grid = form->spread();
+        QCOMPARE(grid->activeRow(), 1);
+        key(Qt::Key_Escape); // a loaded row stays as it is
+        QCOMPARE(grid->cellText(1, 1), QStringLiteral("U1"));
+        QCOMPARE(grid->cellText(2, 1), QStringLiteral("One"));
+
+        // F4 adds a row after the last one; while it is being typed F4 adds no other.
+        key(Qt::Key_F4);
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(grid->activeCol(), 1);
+        type(QStringLiteral("n1"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("New"));
+        key(Qt::Key_F4);
+        QCOMPARE(grid->activeRow(), 2);
+        // Esc empties the new row and puts the cursor back in its code cell.
+        key(Qt::Key_Escape);
+        QCOMPARE(grid->cellText(1, 2), QString());
+        QCOMPARE(grid->cellText(2, 2), QString());
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(grid->activeCol(), 1);
+
+        // A row typed, emptied again and left upwards is dropped without a message.
+        type(QStringLiteral("z"));
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Up);
+        QCOMPARE(grid->activeRow(), 1);
+        QCOMPARE(m_bench.dialogs->texts(), QStringList());
+        m_bench.host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(rows("masuniv", "funivcode", "funivname"), QStringList{"U1=One"});
+    }
+
+    void editOnAnEmptyTableStartsANewRow()
+    {
+        QPointer<COLLEGE> form = open<COLLEGE>();
+        form->AEDproc(QStringLiteral("edit"));
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
+        SpreadGrid *grid = form->spread();
+        QCOMPARE(grid->activeRow(), 1);
+        QVERIFY(!grid->isCellLocked(1, 1));
+        type(QStringLiteral("c9"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("Nine"));
+        m_bench.host->DoCommand(QStringLiteral("save"));
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(rows("college", "fcollcode", "fcollname"), QStringList{"C9=Nine"});
+    }
+
     void cancelReturnsToBrowseWritingNothing()
     {
         QPointer<MASUNIV> form = open<MASUNIV>();
