@@ -1,5 +1,6 @@
 #include "UserStore.h"
 
+#include "core/session/NavRecordset.h"
 #include "core/signin/Rights.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -33,7 +34,7 @@ std::optional<QStringList> UserStore::convocationCodes()
                                   &m_error));
 }
 
-bool UserStore::findUser(const QString &name, std::optional<UserRow> *found)
+bool UserStore::readUser(const QString &name, const QString &nullSection, std::optional<UserRow> *found)
 {
     QSqlQuery query(m_db);
     if (!Sql::exec(query,
@@ -49,10 +50,15 @@ bool UserStore::findUser(const QString &name, std::optional<UserRow> *found)
         row.name = query.value(0).toString();
         row.password = query.value(1).toString();
         row.permission = query.value(2).toString();
-        row.section = query.value(3).isNull() ? QStringLiteral("A") : query.value(3).toString();
+        row.section = query.value(3).isNull() ? nullSection : query.value(3).toString();
         *found = row;
     }
     return true;
+}
+
+bool UserStore::findUser(const QString &name, std::optional<UserRow> *found)
+{
+    return readUser(name, QStringLiteral("A"), found);
 }
 
 bool UserStore::convocationName(const QString &code, std::optional<QString> *name)
@@ -79,12 +85,10 @@ std::optional<bool> UserStore::isEmpty()
     return count->toInt() == 0;
 }
 
-bool UserStore::setPassword(const QString &userName, const QString &passwordHash)
+bool UserStore::changeOneUser(const QString &sql, const QVariantList &values, const QString &userName)
 {
     Transaction transaction(m_db);
-    const int changed =
-        Sql::executeCount(m_db, QStringLiteral("update masuser set fpasswd = ? where upper(trim(fusername)) = upper(trim(?))"),
-                          {passwordHash, userName}, &m_error);
+    const int changed = Sql::executeCount(m_db, sql, values, &m_error);
     if (changed != 1) {
         if (changed == 0)
             m_error = QSqlError(QString(), QStringLiteral("The user ") + userName + QStringLiteral(" no longer exists"));
@@ -95,6 +99,44 @@ bool UserStore::setPassword(const QString &userName, const QString &passwordHash
         return false;
     }
     return true;
+}
+
+bool UserStore::setPassword(const QString &userName, const QString &passwordHash)
+{
+    return changeOneUser(QStringLiteral("update masuser set fpasswd = ? where upper(trim(fusername)) = upper(trim(?))"),
+                         {passwordHash, userName}, userName);
+}
+
+std::shared_ptr<NavRecordset> UserStore::navigation()
+{
+    QSqlQuery query(m_db);
+    if (!Sql::exec(query, QStringLiteral("select fusername, fsection, fpermission from masuser order by fusername"))) {
+        m_error = query.lastError();
+        return nullptr;
+    }
+    return NavRecordset::fromQuery(query);
+}
+
+bool UserStore::findUserRights(const QString &name, std::optional<UserRow> *found)
+{
+    if (!readUser(name, QString(), found))
+        return false;
+    if (*found)
+        (*found)->password.clear(); // the users window never holds a password
+    return true;
+}
+
+bool UserStore::updateRights(const QString &name, const QString &section, const QString &permission)
+{
+    return changeOneUser(QStringLiteral("update masuser set fpermission = ?, fsection = ? "
+                                        "where upper(trim(fusername)) = upper(trim(?))"),
+                         {permission, section, name}, name);
+}
+
+bool UserStore::deleteUser(const QString &name)
+{
+    return changeOneUser(QStringLiteral("delete from masuser where upper(trim(fusername)) = upper(trim(?))"), {name},
+                         name);
 }
 
 bool UserStore::addUser(const UserRow &user)

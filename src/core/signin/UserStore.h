@@ -4,7 +4,11 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <memory>
 #include <optional>
+
+class NavRecordset;
 
 // A row of MASUSER as the sign-in reads it.
 struct UserRow
@@ -39,12 +43,26 @@ public:
     bool setPassword(const QString &userName, const QString &passwordHash);
     bool addUser(const UserRow &user);
 
+    // The users window's rows (fusername, fsection, fpermission; never the password) in name
+    // order; null on a failed query.
+    std::shared_ptr<NavRecordset> navigation();
+    // One user as the users window shows it (section empty when null, no password).
+    bool findUserRights(const QString &name, std::optional<UserRow> *found);
+    // Change a user's section and rights; an error when no such user is left.
+    bool updateRights(const QString &name, const QString &section, const QString &permission);
+    // Remove a user; an error when no such user is left.
+    bool deleteUser(const QString &name);
+
     // Gives every user the entries earlier versions left always enabled (see Rights).
     bool grantFormerlyOpenEntries();
 
     QSqlError error() const { return m_error; }
 
 private:
+    bool readUser(const QString &name, const QString &nullSection, std::optional<UserRow> *found);
+    // Runs one statement in its own transaction that must change exactly that user's row.
+    bool changeOneUser(const QString &sql, const QVariantList &values, const QString &userName);
+
     QSqlDatabase m_db;
     QSqlError m_error;
 };
