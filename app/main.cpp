@@ -8,6 +8,7 @@
 #include "core/signin/SignIn.h"
 #include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
+#include "core/users/UserMenuEntries.h"
 #include "masters/windows/MasterWindows.h"
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/FontSubstitutes.h"
@@ -27,6 +28,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerBackupEntries(registry, session);
     registerStudentWindows(registry);
     registerAdminEntries(registry);
+    registerUserEntries(registry);
     registerMasterWindows(registry, session);
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
