@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <optional>
 
 // The texts of the candidate window's fields that are stored, exactly as the window holds them
 // (untrimmed); the store trims the columns that are stored trimmed.
@@ -38,6 +39,14 @@ struct CandidateSaveResult
     QSqlError error;          // why nothing was stored (the transaction was rolled back)
     QString serial;           // the activation serial drawn by this save ("00001"...), else empty
     bool certified = false;   // the row has a certificate number, so the edit left it unchanged
+    // update, deactivate: the signed-in convocation has no row of the register number, so
+    // nothing was changed (ok is false, error says "Invalid Reg. No.").
+    bool notFound = false;
+    // update by ADMIN: the certificate number and active flag were written (also to a
+    // certified row, whose other columns the edit leaves unchanged).
+    bool adminWritten = false;
+    // The column whose value is too wide for it (ok is false, error names the field), else empty.
+    QString column;
 };
 
 // The candidate rows of CONVO as the candidate window writes them: each call is one transaction
@@ -57,6 +66,13 @@ public:
     // signed-in convocation. certified is set when the row has a certificate number.
     CandidateSaveResult deactivate(const QString &regNo);
 
+    // The next activation serial: the numeric largest fprintord of all convocations plus one,
+    // at least five digits ("00001" on an empty table, "100000" after "99999"). Call it inside
+    // a Transaction::Mode::Writing transaction that then stores the serial: it takes the serial
+    // lock, which other drawers wait for until that transaction ends. Nothing on an error, or
+    // when the serial no longer fits the column (error says so).
+    static std::optional<QString> drawSerial(const QSqlDatabase &db, QSqlError *error);
+
 private:
     QSqlDatabase m_db;
     QString m_userName;
@@ -69,8 +85,10 @@ namespace CandidatePhotos
 // The photograph of the register number (trimmed): <regno>.bmp, .jpg, then .jpeg, the names
 // found without regard to case; empty when there is none.
 QString find(const QString &regNo);
-// Moves the chosen file into Photos as <trimmed regno>.jpg unless that name exists already.
-// True when moved; false with a reason when it failed, or with an empty reason when a
-// photograph of that name was already there and the chosen file was left in place.
+// Moves the chosen file into Photos as <trimmed regno>.jpg unless that name exists already
+// (in any letter case). True when moved; true with a reason when the copy is in place but the
+// chosen file could not be removed. False with a reason when it failed (an empty or unsafe
+// register number, an unreadable file), or with an empty reason when a photograph of that name
+// was already there and the chosen file was left in place.
 bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason);
 }

@@ -128,6 +128,13 @@ public:
             return value;
         }
     }
+
+    bool beginWriting(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return Sql::execute(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error);
+    }
+
+    bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -195,6 +202,27 @@ public:
     }
 
     QVariant toDbValue(const QVariant &value) const override { return value; }
+
+    bool beginWriting(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        QSqlDatabase connection = db;
+        if (connection.transaction())
+            return true;
+        if (error)
+            *error = connection.lastError();
+        return false;
+    }
+
+    bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const override
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (Sql::exec(query, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {key}))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
 };
 
 } // namespace

@@ -53,6 +53,15 @@ public:
     // A value as bound: SQLite keeps dates as ISO text ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss").
     virtual QVariant toDbValue(const QVariant &value) const = 0;
 
+    // Begins a transaction that will write. SQLite takes the database's write lock at once
+    // (BEGIN IMMEDIATE), so a second writer waits at its start instead of failing halfway;
+    // PostgreSQL begins as usual.
+    virtual bool beginWriting(const QSqlDatabase &db, QSqlError *error) const = 0;
+    // Makes every other transaction that asks for the same key wait until this one ends:
+    // PostgreSQL's transaction-level advisory lock; on SQLite a writing transaction already
+    // excludes every other writer, so there is nothing to do.
+    virtual bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const = 0;
+
 protected:
     virtual QString dateTimeTypeSql() const = 0;
     virtual QString tablesSql() const = 0;

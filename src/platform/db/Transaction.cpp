@@ -1,7 +1,13 @@
 #include "Transaction.h"
 
-Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+#include "SqlDialect.h"
+
+Transaction::Transaction(const QSqlDatabase &db, Mode mode) : m_db(db)
 {
+    if (mode == Mode::Writing) {
+        m_active = SqlDialect::of(m_db).beginWriting(m_db, &m_error);
+        return;
+    }
     m_active = m_db.transaction();
     if (!m_active)
         m_error = m_db.lastError();

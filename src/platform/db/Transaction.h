@@ -8,7 +8,12 @@
 class Transaction
 {
 public:
-    explicit Transaction(const QSqlDatabase &db);
+    enum class Mode {
+        Deferred, // the database's ordinary begin
+        Writing,  // SQLite: the write lock from the start (see SqlDialect::beginWriting)
+    };
+
+    explicit Transaction(const QSqlDatabase &db, Mode mode = Mode::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
