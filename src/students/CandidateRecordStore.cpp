@@ -14,8 +14,8 @@ namespace {
 
 // Every drawer of activation serials waits on this key until its transaction ends (PostgreSQL).
 constexpr qint64 serialLockKey = 0x44515853524c; // "DQXSRL"
-constexpr qsizetype serialWidth = 6;            // fprintord VARCHAR(6)
-constexpr qsizetype wordWidth = 50;             // kanlib's columns
+constexpr qsizetype serialWidth = 6;             // fprintord VARCHAR(6)
+constexpr qsizetype wordWidth = 50;              // kanlib's columns
 const QString administrator = QStringLiteral("ADMIN");
 
 // The rows of one register number in one convocation, whatever the case and blanks stored.
@@ -107,34 +107,41 @@ std::optional<CandidateSaveResult> checkColumns(const QString &regNo, const QLis
         if (QLatin1String(column.name) == QLatin1String("fconvocode") && column.value.isEmpty())
             return refused(QStringLiteral("fconvocode"), QStringLiteral("Enter Convocation number"));
         if (column.value.size() > column.width)
-            return refused(QLatin1String(column.name), QStringLiteral("%1 is longer than %2 characters")
-                                                            .arg(QLatin1String(column.caption))
-                                                            .arg(column.width));
+            return refused(
+                QLatin1String(column.name),
+                QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(column.caption)).arg(column.width));
     }
     return std::nullopt;
 }
 
-struct RowCount
+// The candidate's rows in the convocation, read inside the save's transaction.
+struct FoundRows
 {
-    int rows = 0;
-    int certified = 0;
+    bool allCertified = false;
+    std::optional<CandidateSaveResult> ended; // the save ends here: no transaction, a failed read, no row
 };
 
-std::optional<RowCount> countRows(const QSqlDatabase &db, const QString &regNo, const QString &convoCode,
-                                  QSqlError *error)
+FoundRows findRows(const QSqlDatabase &db, const Transaction &transaction, const QString &regNo,
+                   const QString &convoCode)
 {
+    if (!transaction.isActive())
+        return {false, failed(transaction.error())};
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!Sql::exec(query,
                    QStringLiteral("SELECT count(*), coalesce(sum(CASE WHEN %1 THEN 0 ELSE 1 END), 0) FROM convo WHERE ")
-                           .arg(uncertified)
-                       + candidateRows,
-                   {regNo, convoCode})
-        || !query.next()) {
-        *error = query.lastError();
-        return std::nullopt;
+                           .arg(uncertified) +
+                       candidateRows,
+                   {regNo, convoCode}) ||
+        !query.next())
+        return {false, failed(query.lastError())};
+    const int rows = query.value(0).toInt();
+    if (rows == 0) {
+        CandidateSaveResult result = failed(refusal(QStringLiteral("Invalid Reg. No.")));
+        result.notFound = true;
+        return {false, result};
     }
-    return RowCount{query.value(0).toInt(), query.value(1).toInt()};
+    return {query.value(1).toInt() == rows, std::nullopt};
 }
 
 // An empty text has no words; otherwise every single blank separates two words, so blanks at
@@ -176,9 +183,7 @@ bool learnWords(const QSqlDatabase &db, const QString &english, const QString &k
 } // namespace
 
 CandidateRecordStore::CandidateRecordStore(QSqlDatabase db, QString userName, QString convoCode)
-    : m_db(std::move(db))
-    , m_userName(std::move(userName))
-    , m_convoCode(std::move(convoCode))
+    : m_db(std::move(db)), m_userName(std::move(userName)), m_convoCode(std::move(convoCode))
 {
 }
 
@@ -228,19 +233,12 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
         return refused(QStringLiteral("fcertno"), QStringLiteral("Cert. No. is longer than 20 characters"));
 
     Transaction transaction(m_db, Transaction::Mode::Writing);
-    if (!transaction.isActive())
-        return failed(transaction.error());
-    QSqlError error;
-    const std::optional<RowCount> count = countRows(m_db, regNo, m_convoCode, &error);
-    if (!count)
-        return failed(error);
+    const FoundRows found = findRows(m_db, transaction, regNo, m_convoCode);
+    if (found.ended)
+        return *found.ended;
     CandidateSaveResult result;
-    if (count->rows == 0) {
-        result = failed(refusal(QStringLiteral("Invalid Reg. No.")));
-        result.notFound = true;
-        return result;
-    }
-    result.certified = count->certified == count->rows;
+    result.certified = found.allCertified;
+    QSqlError error;
 
     // The row's own columns, unless its certificate is printed.
     if (!result.certified) {
@@ -254,16 +252,15 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
         if (Sql::executeCount(m_db,
                               QStringLiteral("UPDATE convo SET %1 WHERE %2 AND %3")
                                   .arg(assignments.join(QStringLiteral(", ")), candidateRows, uncertified),
-                              values, &error)
-            < 0)
+                              values, &error) < 0)
             return failed(error);
     }
 
     // The administrator alone sets, changes or empties the certificate number, certified or not.
     if (admin) {
-        const int changed = Sql::executeCount(
-            m_db, QStringLiteral("UPDATE convo SET fcertno = ?, factive = ? WHERE ") + candidateRows,
-            {certNo, trimmedText(record.active), regNo, m_convoCode}, &error);
+        const int changed =
+            Sql::executeCount(m_db, QStringLiteral("UPDATE convo SET fcertno = ?, factive = ? WHERE ") + candidateRows,
+                              {certNo, trimmedText(record.active), regNo, m_convoCode}, &error);
         if (changed < 0)
             return failed(error);
         result.adminWritten = changed > 0;
@@ -285,9 +282,8 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
         QString waiting = candidateRows + QStringLiteral(" AND ") + withoutSerial;
         if (!admin)
             waiting += QStringLiteral(" AND ") + uncertified;
-        const std::optional<QVariant> unnumbered =
-            Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM convo WHERE ") + waiting, {regNo, m_convoCode},
-                        &error);
+        const std::optional<QVariant> unnumbered = Sql::scalar(
+            m_db, QStringLiteral("SELECT count(*) FROM convo WHERE ") + waiting, {regNo, m_convoCode}, &error);
         if (!unnumbered)
             return failed(error);
         if (unnumbered->toInt() > 0) {
@@ -314,28 +310,20 @@ CandidateSaveResult CandidateRecordStore::deactivate(const QString &regNo)
 {
     const QString key = codeText(regNo);
     Transaction transaction(m_db, Transaction::Mode::Writing);
-    if (!transaction.isActive())
-        return failed(transaction.error());
-    QSqlError error;
-    const std::optional<RowCount> count = countRows(m_db, key, m_convoCode, &error);
-    if (!count)
-        return failed(error);
+    const FoundRows found = findRows(m_db, transaction, key, m_convoCode);
+    if (found.ended)
+        return *found.ended;
     CandidateSaveResult result;
-    if (count->rows == 0) {
-        result = failed(refusal(QStringLiteral("Invalid Reg. No.")));
-        result.notFound = true;
-        return result;
-    }
-    if (count->certified == count->rows) {
+    if (found.allCertified) {
         result.ok = true;
         result.certified = true;
         return result;
     }
+    QSqlError error;
     if (Sql::executeCount(m_db,
                           QStringLiteral("UPDATE convo SET fprintord = NULL, factive = 'F' WHERE %1 AND %2")
                               .arg(candidateRows, uncertified),
-                          {key, m_convoCode}, &error)
-        < 0)
+                          {key, m_convoCode}, &error) < 0)
         return failed(error);
     if (!transaction.commit())
         return failed(transaction.error());

@@ -9,36 +9,36 @@
 // (untrimmed); the store trims the columns that are stored trimmed.
 struct CandidateRecord
 {
-    QString regNo;       // fregno
-    QString name;        // fname
-    QString degree;      // fdegree
-    QString collCode;    // fcollcode
-    QString classCode;   // fclasscode
-    QString sex;         // fsex
-    QString caste;       // fcaste
-    QString year;        // fyear
-    QString examDate;    // fexamdate
-    QString certNo;      // fcertno (the administrator's edit only)
-    QString active;      // factive
-    QString registerNo;  // fregisterno
-    QString nameKan;     // fnamekan
-    QString convoCode;   // fconvocode
-    QString univCode;    // funivcode
-    QString fatName;     // ffatname
-    QString fatNameKan;  // ffatnamekan
-    QString motName;     // fmotname
-    QString motNameKan;  // fmotnamekan
-    QString surname;     // fsirname
-    QString surnameKan;  // fsirnamekan
+    QString regNo;      // fregno
+    QString name;       // fname
+    QString degree;     // fdegree
+    QString collCode;   // fcollcode
+    QString classCode;  // fclasscode
+    QString sex;        // fsex
+    QString caste;      // fcaste
+    QString year;       // fyear
+    QString examDate;   // fexamdate
+    QString certNo;     // fcertno (the administrator's edit only)
+    QString active;     // factive
+    QString registerNo; // fregisterno
+    QString nameKan;    // fnamekan
+    QString convoCode;  // fconvocode
+    QString univCode;   // funivcode
+    QString fatName;    // ffatname
+    QString fatNameKan; // ffatnamekan
+    QString motName;    // fmotname
+    QString motNameKan; // fmotnamekan
+    QString surname;    // fsirname
+    QString surnameKan; // fsirnamekan
 };
 
 // What a save did.
 struct CandidateSaveResult
 {
     bool ok = false;
-    QSqlError error;          // why nothing was stored (the transaction was rolled back)
-    QString serial;           // the activation serial drawn by this save ("00001"...), else empty
-    bool certified = false;   // the row has a certificate number, so the edit left it unchanged
+    QSqlError error;        // why nothing was stored (the transaction was rolled back)
+    QString serial;         // the activation serial drawn by this save ("00001"...), else empty
+    bool certified = false; // the row has a certificate number, so the edit left it unchanged
     // update, deactivate: the signed-in convocation has no row of the register number, so
     // nothing was changed (ok is false, error says "Invalid Reg. No.").
     bool notFound = false;
@@ -80,8 +80,7 @@ private:
 };
 
 // The candidate photographs in the data folder's "Photos".
-namespace CandidatePhotos
-{
+namespace CandidatePhotos {
 // The photograph of the register number (trimmed): <regno>.bmp, .jpg, then .jpeg, the names
 // found without regard to case; empty when there is none.
 QString find(const QString &regNo);
@@ -91,4 +90,4 @@ QString find(const QString &regNo);
 // register number, an unreadable file), or with an empty reason when a photograph of that name
 // was already there and the chosen file was left in place.
 bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason);
-}
+} // namespace CandidatePhotos

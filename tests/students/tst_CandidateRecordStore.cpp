@@ -53,8 +53,9 @@ bool setSerial(const QSqlDatabase &db, const QString &regNo, const QString &seri
 // Makes every insert into the word library fail while look-ups still work.
 bool breakWordLibrary(const QSqlDatabase &db)
 {
-    return Sql::execute(db, QStringLiteral("ALTER TABLE kanlib RENAME TO kanlib_kept"))
-        && Sql::execute(db, QStringLiteral("CREATE VIEW kanlib AS SELECT DISTINCT fengname, fkanname FROM kanlib_kept"));
+    return Sql::execute(db, QStringLiteral("ALTER TABLE kanlib RENAME TO kanlib_kept")) &&
+           Sql::execute(db,
+                        QStringLiteral("CREATE VIEW kanlib AS SELECT DISTINCT fengname, fkanname FROM kanlib_kept"));
 }
 
 // Whether another connection sees the column as committed.
@@ -153,8 +154,9 @@ private slots:
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("OLD")}));
-        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .convocation = QStringLiteral("C2"),
-                                        .name = QStringLiteral("OTHER")}));
+        QVERIFY(addCandidate(
+            tdb.db(),
+            {.regNo = QStringLiteral("R1"), .convocation = QStringLiteral("C2"), .name = QStringLiteral("OTHER")}));
         CandidateRecordStore store(tdb.db(), QStringLiteral("OPER"), QStringLiteral("c1 "));
         CandidateRecord record = recordOf(QStringLiteral("r1 "));
         record.name = QStringLiteral("NEW NAME ");
@@ -182,8 +184,9 @@ private slots:
         QFETCH(QString, backend);
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
-        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .convocation = QStringLiteral("C2"),
-                                        .active = QStringLiteral("T")}));
+        QVERIFY(addCandidate(
+            tdb.db(),
+            {.regNo = QStringLiteral("R1"), .convocation = QStringLiteral("C2"), .active = QStringLiteral("T")}));
         QVERIFY(setSerial(tdb.db(), QStringLiteral("R1"), QStringLiteral("00005"), QStringLiteral("C2")));
         CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
         CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
@@ -272,7 +275,8 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(result.error.text().contains(QLatin1String("Sl. No.")));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")), QStringLiteral("OLD"));
-        QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")), QStringLiteral("<null>"));
+        QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")),
+                 QStringLiteral("<null>"));
     }
 
     // Saves racing on separate connections never draw the same serial.
@@ -335,14 +339,23 @@ private slots:
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("certNo");  // stored afterwards
-        QTest::addColumn<QString>("active");  // stored afterwards
-        QTest::addColumn<QString>("serial");  // stored afterwards
+        QTest::addColumn<QString>("certNo"); // stored afterwards
+        QTest::addColumn<QString>("active"); // stored afterwards
+        QTest::addColumn<QString>("serial"); // stored afterwards
         for (const QString &backend : TestDatabase::backends()) {
             const QByteArray b = backend.toUtf8();
-            QTest::addRow("%s operator", b.constData()) << backend << "OPER" << "CN1" << "F" << "<null>";
-            QTest::addRow("%s Admin is not ADMIN", b.constData()) << backend << "Admin" << "CN1" << "F" << "<null>";
-            QTest::addRow("%s ADMIN", b.constData()) << backend << "ADMIN" << "" << "T" << "00001";
+            QTest::addRow("%s operator", b.constData()) << backend << "OPER"
+                                                        << "CN1"
+                                                        << "F"
+                                                        << "<null>";
+            QTest::addRow("%s Admin is not ADMIN", b.constData()) << backend << "Admin"
+                                                                  << "CN1"
+                                                                  << "F"
+                                                                  << "<null>";
+            QTest::addRow("%s ADMIN", b.constData()) << backend << "ADMIN"
+                                                     << ""
+                                                     << "T"
+                                                     << "00001";
         }
     }
     void certifiedRow()
@@ -354,8 +367,10 @@ private slots:
         QFETCH(QString, serial);
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
-        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("OLD"),
-                                        .certNo = QStringLiteral("CN1"), .active = QStringLiteral("F")}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"),
+                                        .name = QStringLiteral("OLD"),
+                                        .certNo = QStringLiteral("CN1"),
+                                        .active = QStringLiteral("F")}));
         CandidateRecordStore store(tdb.db(), user, QStringLiteral("C1"));
         CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
         record.name = QStringLiteral("NEW");
@@ -385,22 +400,36 @@ private slots:
         for (const QString &backend : TestDatabase::backends()) {
             const QByteArray b = backend.toUtf8();
             QTest::addRow("%s two against two", b.constData())
-                << backend << "RAMA KRISHNA" << glyphs("\xba\x27 \x60\xc9") << "" << "" << QStringList()
-                << QStringList{glyphs("KRISHNA=\x60\xc9"), glyphs("RAMA=\xba\x27")};
-            QTest::addRow("%s two against three", b.constData())
-                << backend << "RAMA KRISHNA" << "a b c" << "" << "" << QStringList() << QStringList();
-            QTest::addRow("%s blank at the end", b.constData())
-                << backend << "RAMA " << "r" << "" << "" << QStringList() << QStringList();
+                << backend << "RAMA KRISHNA" << glyphs("\xba\x27 \x60\xc9") << ""
+                << "" << QStringList() << QStringList{glyphs("KRISHNA=\x60\xc9"), glyphs("RAMA=\xba\x27")};
+            QTest::addRow("%s two against three", b.constData()) << backend << "RAMA KRISHNA"
+                                                                 << "a b c"
+                                                                 << ""
+                                                                 << "" << QStringList() << QStringList();
+            QTest::addRow("%s blank at the end", b.constData()) << backend << "RAMA "
+                                                                << "r"
+                                                                << ""
+                                                                << "" << QStringList() << QStringList();
             QTest::addRow("%s two blanks in both", b.constData())
-                << backend << "A  B" << "a  b" << "" << "" << QStringList() << QStringList{"=", "A=a", "B=b"};
+                << backend << "A  B"
+                << "a  b"
+                << ""
+                << "" << QStringList() << QStringList{"=", "A=a", "B=b"};
             QTest::addRow("%s known word kept", b.constData())
-                << backend << "RAMA SITA" << "r s" << "" << "" << QStringList{"rama=old"}
-                << QStringList{"SITA=s", "rama=old"};
+                << backend << "RAMA SITA"
+                << "r s"
+                << ""
+                << "" << QStringList{"rama=old"} << QStringList{"SITA=s", "rama=old"};
             QTest::addRow("%s first occurrence wins", b.constData())
-                << backend << "RAMA DEVI" << "r1 d" << "RAMA" << "r2" << QStringList()
-                << QStringList{"DEVI=d", "RAMA=r1"};
+                << backend << "RAMA DEVI"
+                << "r1 d"
+                << "RAMA"
+                << "r2" << QStringList() << QStringList{"DEVI=d", "RAMA=r1"};
             QTest::addRow("%s same word twice in one name", b.constData())
-                << backend << "RAMA RAMA" << "r1 r2" << "" << "" << QStringList() << QStringList{"RAMA=r1"};
+                << backend << "RAMA RAMA"
+                << "r1 r2"
+                << ""
+                << "" << QStringList() << QStringList{"RAMA=r1"};
         }
     }
     void learnsWords()
@@ -458,7 +487,8 @@ private slots:
         QVERIFY(result.error.isValid());
         for (const char *column : {"fname", "fcertno", "fprintord"})
             QCOMPARE(seenElsewhere(tdb, QLatin1String(column), QStringLiteral("R1")),
-                     QLatin1String(column) == QLatin1String("fname") ? QStringLiteral("OLD") : QStringLiteral("<null>"));
+                     QLatin1String(column) == QLatin1String("fname") ? QStringLiteral("OLD")
+                                                                     : QStringLiteral("<null>"));
 
         // Nothing stays open: the next save on the same connection commits.
         CandidateRecord next = recordOf(QStringLiteral("R2"), QStringLiteral("T"));
@@ -476,8 +506,8 @@ private slots:
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .active = QStringLiteral("T")}));
-        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R2"), .certNo = QStringLiteral("CN1"),
-                                        .active = QStringLiteral("T")}));
+        QVERIFY(addCandidate(
+            tdb.db(), {.regNo = QStringLiteral("R2"), .certNo = QStringLiteral("CN1"), .active = QStringLiteral("T")}));
         QVERIFY(setSerial(tdb.db(), QStringLiteral("R1"), QStringLiteral("00001")));
         QVERIFY(setSerial(tdb.db(), QStringLiteral("R2"), QStringLiteral("00002")));
         CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
@@ -517,12 +547,18 @@ private slots:
         QTest::addColumn<QStringList>("files"); // below the data folder
         QTest::addColumn<QString>("regNo");
         QTest::addColumn<QString>("expected"); // relative to the data folder, empty for none
-        QTest::newRow("bmp before jpg") << QStringList{"Photos/R1.jpg", "Photos/R1.bmp"} << "R1" << "Photos/R1.bmp";
-        QTest::newRow("jpg before jpeg") << QStringList{"Photos/R1.jpeg", "Photos/R1.jpg"} << "R1" << "Photos/R1.jpg";
-        QTest::newRow("jpeg alone") << QStringList{"Photos/R1.jpeg"} << "R1" << "Photos/R1.jpeg";
-        QTest::newRow("any case") << QStringList{"Photos/r1.JPG"} << " R1 " << "Photos/r1.JPG";
-        QTest::newRow("none") << QStringList{"Photos/R10.jpg"} << "R1" << "";
-        QTest::newRow("outside the folder") << QStringList{"R1.jpg"} << "../R1" << "";
+        QTest::newRow("bmp before jpg") << QStringList{"Photos/R1.jpg", "Photos/R1.bmp"} << "R1"
+                                        << "Photos/R1.bmp";
+        QTest::newRow("jpg before jpeg") << QStringList{"Photos/R1.jpeg", "Photos/R1.jpg"} << "R1"
+                                         << "Photos/R1.jpg";
+        QTest::newRow("jpeg alone") << QStringList{"Photos/R1.jpeg"} << "R1"
+                                    << "Photos/R1.jpeg";
+        QTest::newRow("any case") << QStringList{"Photos/r1.JPG"} << " R1 "
+                                  << "Photos/r1.JPG";
+        QTest::newRow("none") << QStringList{"Photos/R10.jpg"} << "R1"
+                              << "";
+        QTest::newRow("outside the folder") << QStringList{"R1.jpg"} << "../R1"
+                                            << "";
     }
     void findsPhoto()
     {
@@ -540,7 +576,8 @@ private slots:
         TestDataFolder folder;
         folder.write(QStringLiteral("chosen/a.jpg"), "first");
         QString reason = QStringLiteral("stale");
-        QVERIFY(CandidatePhotos::moveChosen(folder.file(QStringLiteral("chosen/a.jpg")), QStringLiteral(" R1 "), &reason));
+        QVERIFY(
+            CandidatePhotos::moveChosen(folder.file(QStringLiteral("chosen/a.jpg")), QStringLiteral(" R1 "), &reason));
         QCOMPARE(reason, QString());
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("chosen/a.jpg"))));
         QFile moved(folder.file(QStringLiteral("Photos/R1.jpg")));
@@ -593,7 +630,8 @@ private slots:
         const QString locked = folder.file(QStringLiteral("locked"));
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
         QString reason;
-        const bool moved = CandidatePhotos::moveChosen(locked + QStringLiteral("/a.jpg"), QStringLiteral("R1"), &reason);
+        const bool moved =
+            CandidatePhotos::moveChosen(locked + QStringLiteral("/a.jpg"), QStringLiteral("R1"), &reason);
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(moved);
         QVERIFY(reason.contains(QLatin1String("could not be removed")));
