@@ -26,6 +26,7 @@ FirstAdminDialog::FirstAdminDialog(UserStore &store, QWidget *parent)
     setModal(true);
     for (QLineEdit *box : {m_password, m_confirmation}) {
         box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(UserPassword::maxLength);
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     }
     auto *fields = new QFormLayout;

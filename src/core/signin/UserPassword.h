@@ -9,6 +9,10 @@
 // here upper-cases and trims first, so "abc" and "ABC" are one password.
 namespace UserPassword {
 
+// The longest password the password boxes take: the password change window holds no more, so
+// a password set anywhere else must fit it too.
+constexpr int maxLength = 10;
+
 QString normalise(const QString &typed);
 
 // The hash text to store; empty only when hashing failed (no memory).

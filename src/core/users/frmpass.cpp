@@ -29,7 +29,7 @@ frmpass::frmpass(Session &session, QWidget *parent) : QWidget(parent), m_session
     for (int i = 0; i < 3; ++i) {
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("text_%1").arg(i));
-        box->setMaxLength(10);
+        box->setMaxLength(UserPassword::maxLength);
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 64")); // shown as "@"
         box->installEventFilter(this);

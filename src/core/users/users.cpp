@@ -70,8 +70,8 @@ users::users(QWidget *parent) : ChildFormShell(Family::Record, parent)
     m_text[5]->setFocusPolicy(Qt::NoFocus);
     m_text[6] = makeBox(userFrame, QStringLiteral("text_6"), 10);
     m_text[6]->setProperty(CommandTarget::tagProperty, QStringLiteral("section"));
-    m_password = makeBox(userFrame, QStringLiteral("password"), 10);
-    m_confirmation = makeBox(userFrame, QStringLiteral("confirmation"), 10);
+    m_password = makeBox(userFrame, QStringLiteral("password"), UserPassword::maxLength);
+    m_confirmation = makeBox(userFrame, QStringLiteral("confirmation"), UserPassword::maxLength);
     for (QLineEdit *box : {m_password, m_confirmation})
         box->setEchoMode(QLineEdit::Password);
 
