@@ -35,7 +35,8 @@ public:
 public slots:
     // Called by name through DoCommand; keep these names.
     void AEDproc(const QString &operation);
-    void CmdSave_Click();
+    // A member that checks more before it stores overrides the whole save.
+    virtual void CmdSave_Click();
     void cmdCancel_Click();
     void display_record(std::shared_ptr<NavRecordset> &rsdisp, const QString &tagname);
 

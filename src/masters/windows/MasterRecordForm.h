@@ -43,7 +43,7 @@ public:
 public slots:
     // Called by name through DoCommand; keep these names.
     // Checks a code still being typed first; a refusal keeps the mode and the typed values.
-    void CmdSave_Click();
+    void CmdSave_Click() override;
 
 protected:
     QGridLayout *fieldGrid() const { return m_grid; }
