@@ -73,7 +73,9 @@ private:
         QPointer<STUDENT> form;
 
         explicit Fixture(const QString &user = QStringLiteral("OPER"),
-                         const QString &convocation = QStringLiteral("C24"))
+                         const QString &convocation = QStringLiteral("C24"),
+                         const QString &backend = QStringLiteral("sqlite"))
+            : database(backend)
         {
             Session::setCurrent(&session);
             database.makeSessionConnection();
@@ -209,9 +211,11 @@ private slots:
         QVERIFY(f.form->metaObject()->indexOfSlot("cmdExit_Click()") >= 0);
     }
 
+    void browsesTheConvocationWithDescriptionsAndPhotos_data() { TestDatabase::addBackendColumn(); }
     void browsesTheConvocationWithDescriptionsAndPhotos()
     {
-        Fixture f;
+        QFETCH(QString, backend);
+        Fixture f(QStringLiteral("OPER"), QStringLiteral("C24"), backend);
         QVERIFY2(f.database.isOpen(), f.database.errorText());
         writePicture(f.folder.file("Photos/R1.jpg"), Qt::red, "JPG");
         writePicture(f.folder.file("Photos/R1.bmp"), Qt::blue, "BMP");
@@ -441,9 +445,12 @@ private slots:
         QCOMPARE(f.candidates(), before);
     }
 
+    void addThenEditDrawsTheSerial_data() { TestDatabase::addBackendColumn(); }
     void addThenEditDrawsTheSerial()
     {
-        Fixture f;
+        QFETCH(QString, backend);
+        Fixture f(QStringLiteral("OPER"), QStringLiteral("C24"), backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
         QVERIFY(Sql::execute(f.database.db(), QStringLiteral("update convo set fprintord = null")));
         f.startAdd(QStringLiteral("R5"));
         f.text(15)->setText(QStringLiteral("\u00C1\u00E5 \u00D1'"));
@@ -563,12 +570,12 @@ private slots:
         Fixture f;
         const QString chosen = f.folder.file("camera/shot.jpg");
         writePicture(chosen, Qt::red, "JPG");
-        // In browse mode a double click chooses nothing.
+        // In browse mode a double click opens no dialog: the one choice waits for the add.
+        f.dialogs.chooseFile(chosen);
         QTest::mouseDClick(f.form->IMG(), Qt::LeftButton);
-        QVERIFY(f.dialogs.allUsed());
+        QVERIFY(!f.dialogs.allUsed());
 
         f.startAdd(QStringLiteral("R6"));
-        f.dialogs.chooseFile(chosen);
         QTest::mouseDClick(f.form->IMG(), Qt::LeftButton);
         QCOMPARE(f.form->shownPhoto(), chosen);
         QCOMPARE(f.form->PhotoFile(), chosen);
