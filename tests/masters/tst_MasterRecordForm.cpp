@@ -1,16 +1,11 @@
 #include "core/forms/frmHLPItem.h"
-#include "core/mainwindow/MdiMainMenu.h"
-#include "core/mainwindow/WindowRegistry.h"
-#include "core/session/Session.h"
 #include "masters/QueryRows.h"
 #include "masters/windows/DEGREE.h"
 #include "masters/windows/MASCLASS.h"
 #include "masters/windows/MASCONVOKAN.h"
 #include "masters/windows/MasterWindows.h"
 #include "platform/db/Sql.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDataFolder.h"
-#include "support/TestDatabase.h"
+#include "support/MainWindowBench.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -24,53 +19,20 @@ class tst_MasterRecordForm : public QObject
     Q_OBJECT
 
 private:
-    struct Fixture
+    struct Fixture : MainWindowBench
     {
-        TestDataFolder folder;
-        Session session;
-        ScriptedDialogs dialogs;
-        TestDatabase database;
-        std::unique_ptr<MdiMainMenu> main;
-
         explicit Fixture(const QString &convocation = QStringLiteral("ADMN"))
         {
-            Session::setCurrent(&session);
             session.gConvoCode = convocation;
             session.gUserName = QStringLiteral("ADMIN");
-            database.makeSessionConnection();
-            main = std::make_unique<MdiMainMenu>(session);
-            registerMasterWindows(main->registry(), session);
-            main->show();
-            if (!QTest::qWaitForWindowActive(main.get()))
-                qWarning("main window not active");
-        }
-        ~Fixture()
-        {
-            main.reset();
-            session.gNavRs.reset();
-            session.gConn = QSqlDatabase();
-            Session::setCurrent(nullptr);
+            show([this](WindowRegistry &registry) { registerMasterWindows(registry, session); });
         }
 
         template<typename Form>
         QPointer<Form> open(const char *menu, const char *window)
         {
-            main->registry().open(QLatin1String(menu));
-            QPointer<Form> form = qobject_cast<Form *>(main->registry().loadedWindow(QLatin1String(window)));
-            if (form && !QTest::qWaitFor([&] { return session.gActiveForm == form; }))
-                qWarning("window not active");
-            return form;
+            return MainWindowBench::open<Form>(QLatin1String(menu), QLatin1String(window));
         }
-
-        void key(Qt::Key k)
-        {
-            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
-            QTest::keyClick(target, k);
-            // Leaving a field is checked once the focus has arrived.
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-        }
-        static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
         void exec(const QString &sql) const
         {

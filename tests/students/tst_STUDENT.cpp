@@ -1,6 +1,3 @@
-#include "core/mainwindow/MdiMainMenu.h"
-#include "core/mainwindow/WindowRegistry.h"
-#include "core/session/Session.h"
 #include "platform/db/Sql.h"
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
@@ -8,9 +5,7 @@
 #include "students/STUDENT.h"
 #include "students/StudentWindows.h"
 #include "support/CandidateRows.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDataFolder.h"
-#include "support/TestDatabase.h"
+#include "support/MainWindowBench.h"
 
 #include <QDir>
 #include <QImage>
@@ -63,36 +58,21 @@ class tst_STUDENT : public QObject
     Q_OBJECT
 
 private:
-    struct Fixture
+    struct Fixture : MainWindowBench
     {
-        TestDataFolder folder;
-        TestDatabase database; // outlives the session's copy of its connection
-        Session session;
-        ScriptedDialogs dialogs;
-        std::unique_ptr<MdiMainMenu> main;
         QPointer<STUDENT> form;
 
         explicit Fixture(const QString &user = QStringLiteral("OPER"),
                          const QString &convocation = QStringLiteral("C24"),
                          const QString &backend = QStringLiteral("sqlite"))
-            : database(backend)
+            : MainWindowBench(backend)
         {
-            Session::setCurrent(&session);
-            database.makeSessionConnection();
             session.gUserName = user;
             session.gConvoCode = convocation;
             seed();
-            main = std::make_unique<MdiMainMenu>(session);
-            registerStudentWindows(main->registry());
-            main->show();
-            if (!QTest::qWaitForWindowActive(main.get()))
-                qWarning("main window not active");
-            main->registry().open(QStringLiteral("N22"));
-            form = qobject_cast<STUDENT *>(main->registry().loadedWindow(QStringLiteral("STUDENT")));
-            if (form && !QTest::qWaitFor([this] { return session.gActiveForm == form; }))
-                qWarning("candidate window not active");
+            show(registerStudentWindows);
+            form = open<STUDENT>(QStringLiteral("N22"), QStringLiteral("STUDENT"));
         }
-        ~Fixture() { Session::setCurrent(nullptr); }
 
         void seed()
         {
@@ -119,18 +99,6 @@ private:
                     return i;
             }
             return -1;
-        }
-        void key(Qt::Key k) const
-        {
-            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.data();
-            QTest::keyClick(target, k);
-            settle();
-        }
-        // Lets the checks queued on leaving a field run.
-        static void settle()
-        {
-            for (int i = 0; i < 3; ++i)
-                QCoreApplication::processEvents();
         }
         void focus(int i) const
         {

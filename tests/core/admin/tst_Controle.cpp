@@ -1,13 +1,8 @@
 #include "core/admin/AdminMenuEntries.h"
 #include "core/admin/CONTROLE.h"
 #include "core/forms/DateBox.h"
-#include "core/mainwindow/MdiMainMenu.h"
-#include "core/mainwindow/WindowRegistry.h"
-#include "core/session/Session.h"
 #include "platform/db/Sql.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDataFolder.h"
-#include "support/TestDatabase.h"
+#include "support/MainWindowBench.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,36 +15,16 @@ class tst_Controle : public QObject
     Q_OBJECT
 
 private:
-    struct Fixture
+    struct Fixture : MainWindowBench
     {
-        TestDataFolder folder;
-        Session session;
-        ScriptedDialogs dialogs;
-        TestDatabase database;
-        std::unique_ptr<MdiMainMenu> main;
         QPointer<CONTROLE> form;
 
         Fixture()
         {
-            Session::setCurrent(&session);
-            database.makeSessionConnection();
-            main = std::make_unique<MdiMainMenu>(session);
-            registerAdminEntries(main->registry());
-            main->show();
-            if (!QTest::qWaitForWindowActive(main.get()))
-                qWarning("main window not active");
-            main->registry().open(QStringLiteral("N41"));
-            form = qobject_cast<CONTROLE *>(main->registry().loadedWindow(QStringLiteral("CONTROLE")));
-            if (!form || !QTest::qWaitFor([this] { return session.gActiveForm == form; }))
-                qWarning("control window not active");
+            show([](WindowRegistry &registry) { registerAdminEntries(registry); });
+            form = open<CONTROLE>(QStringLiteral("N41"), QStringLiteral("CONTROLE"));
         }
-        ~Fixture() { Session::setCurrent(nullptr); }
 
-        void key(Qt::Key k)
-        {
-            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.data();
-            QTest::keyClick(target, k);
-        }
         QVariant column(const char *name) const
         {
             return Sql::scalar(database.db(), QStringLiteral("select ") + QLatin1String(name) + QStringLiteral(" from control"))

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "core/mainwindow/MdiMainMenu.h"
 #include "core/mainwindow/MenuTable.h"
-#include "core/mainwindow/WindowRegistry.h"
-#include "core/session/Session.h"
 #include "core/signin/FrmSignUp.h"
 #include "core/signin/UserPassword.h"
 #include "core/signin/UserStore.h"
 #include "core/users/UserMenuEntries.h"
 #include "platform/db/Sql.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDataFolder.h"
-#include "support/TestDatabase.h"
+#include "support/MainWindowBench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,38 +17,25 @@
 
 // The program's main window on a fresh database, signed in as ADMIN, with every menu entry
 // given a window (the user entries their real ones) and ADMIN's password "ADMINPW".
-struct UsersFixture
+struct UsersFixture : MainWindowBench
 {
-    TestDataFolder folder;
-    Session session;
-    ScriptedDialogs dialogs;
-    TestDatabase database;
-    std::unique_ptr<MdiMainMenu> main;
-
-    explicit UsersFixture(const QString &backend = QStringLiteral("sqlite")) : database(backend)
+    explicit UsersFixture(const QString &backend = QStringLiteral("sqlite")) : MainWindowBench(backend)
     {
-        Session::setCurrent(&session);
         if (!database.isOpen())
             return;
-        database.makeSessionConnection();
         session.gDatabaseName = QStringLiteral("CONVO");
         session.gUserName = QStringLiteral("ADMIN");
         session.gConvoCode = QStringLiteral("ADMN");
-        main = std::make_unique<MdiMainMenu>(session);
-        for (const MenuTable::Entry &entry : MenuTable::entries()) {
-            if (!entry.isSeparator())
-                main->registry().registerWindow(entry.name, [](QWidget *parent) { return new QWidget(parent); });
-        }
-        registerUserEntries(main->registry());
+        build([](WindowRegistry &registry) {
+            for (const MenuTable::Entry &entry : MenuTable::entries()) {
+                if (!entry.isSeparator())
+                    registry.registerWindow(entry.name, [](QWidget *parent) { return new QWidget(parent); });
+            }
+            registerUserEntries(registry);
+        });
         addUser(QStringLiteral("ADMIN"), UserPassword::hash(QStringLiteral("ADMINPW")), QString());
         Sql::execute(database.db(), QStringLiteral("insert into masconvo (fconvocode, fconvoname) values (?, ?)"),
                      {QStringLiteral("C1"), QStringLiteral("First")});
-    }
-    ~UsersFixture()
-    {
-        main.reset();
-        session.gConn = QSqlDatabase();
-        Session::setCurrent(nullptr);
     }
 
     void addUser(const QString &name, const QString &password, const QString &rights,
@@ -76,20 +58,6 @@ struct UsersFixture
     int userCount() const
     {
         return Sql::scalar(database.db(), QStringLiteral("select count(*) from masuser"))->toInt();
-    }
-
-    void showMain()
-    {
-        main->show();
-        if (!QTest::qWaitForWindowActive(main.get()))
-            qWarning("main window not active");
-    }
-
-    // A key to whatever has the focus, as the keyboard sends it.
-    static void key(Qt::Key k, QWidget *fallback)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
-        QTest::keyClick(target, k);
     }
 
     // Signs in through the sign-in window; the names of the rights list enabled afterwards, or

@@ -31,7 +31,6 @@ class tst_users : public QObject
             return form && QTest::qWaitFor([this] { return session.gActiveForm == form; });
         }
 
-        void key(Qt::Key k) { UsersFixture::key(k, form); }
         // Types into the box that has the focus (as the keyboard does) and presses Enter.
         void type(QLineEdit *box, const QString &text)
         {
