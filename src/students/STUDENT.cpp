@@ -524,14 +524,14 @@ void STUDENT::DeleteRecord()
         h->SetMode(QStringLiteral("N"));
 }
 
-void STUDENT::CmdSave_Click()
+bool STUDENT::checkBeforeSave()
 {
     const QString mode = FormMode();
     if (mode != QLatin1String("A") && mode != QLatin1String("E")) {
         // Nothing to store outside add and edit.
         m_lastRegNo = text(0)->text();
         restoreToolbar();
-        return;
+        return false;
     }
     // The test of the field being typed in, as if it were left; a refusal stops the save, and a
     // register number that opened another row shows that row before anything is stored.
@@ -539,23 +539,13 @@ void STUDENT::CmdSave_Click()
     const int focused = int(m_text.indexOf(qobject_cast<QLineEdit *>(QApplication::focusWidget())));
     if (focused >= 0 && !text(focused)->text().trimmed().isEmpty() &&
         (!fieldTest(focused) || FormMode() != mode || m_openRegNo != opened))
-        return;
+        return false;
     if (text(17)->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Enter Convocation number"), MsgButtons::Ok, MsgIcon::Exclamation);
         text(17)->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
-    if (!CheckMandatoryFields(this, mandList, mandCount))
-        return;
-    QSqlError error;
-    if (!saveRecord(&error)) {
-        if (error.isValid())
-            MsgBox(saveErrorText(error));
-        return;
-    }
-    FormError requery;
-    openNavigation(requery);
-    restoreToolbar();
+    return true;
 }
 
 int STUDENT::fieldOfColumn(const QString &column) const

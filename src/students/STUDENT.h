@@ -36,8 +36,6 @@ public:
 
 public slots:
     // Called by name through DoCommand; keep these names.
-    // Tests the field being typed in, the convocation and the mandatory fields first.
-    void CmdSave_Click() override;
     void cmdExit_Click();
 
 protected:
@@ -47,6 +45,8 @@ protected:
     void DeleteRecord() override;
     void showRow(const NavRecordset &rs) override;
     void prepareEdit() override;
+    // Tests the field being typed in and the convocation before the mandatory fields.
+    bool checkBeforeSave() override;
     bool saveRecord(QSqlError *error) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

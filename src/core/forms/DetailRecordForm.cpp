@@ -210,11 +210,12 @@ void DetailRecordForm::display_record(std::shared_ptr<NavRecordset> &rsdisp, con
 
 void DetailRecordForm::CmdSave_Click()
 {
-    if (!CheckMandatoryFields(this, mandList, mandCount))
+    if (!checkBeforeSave() || !CheckMandatoryFields(this, mandList, mandCount))
         return;
     QSqlError error;
     if (!saveRecord(&error)) {
-        MsgBox(saveErrorText(error));
+        if (error.isValid())
+            MsgBox(saveErrorText(error));
         return;
     }
     FormError requery;

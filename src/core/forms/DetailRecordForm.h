@@ -35,8 +35,7 @@ public:
 public slots:
     // Called by name through DoCommand; keep these names.
     void AEDproc(const QString &operation);
-    // A member that checks more before it stores overrides the whole save.
-    virtual void CmdSave_Click();
+    void CmdSave_Click();
     void cmdCancel_Click();
     void display_record(std::shared_ptr<NavRecordset> &rsdisp, const QString &tagname);
 
@@ -59,7 +58,11 @@ protected:
     virtual void displayRecord(std::shared_ptr<NavRecordset> &rs, const QString &tagname);
     // Runs after "add" and "edit" have prepared the fields (a member may load its record).
     virtual void prepareEdit() {}
-    // Stores the record in its own transaction; false with the cause when nothing was stored.
+    // Checks before the mandatory fields and the save (a field still being typed, say); false,
+    // after the member's own message, stops the save with the mode and the typed text kept.
+    virtual bool checkBeforeSave() { return true; }
+    // Stores the record in its own transaction; false with the cause when nothing was stored,
+    // or with no cause when the member has shown its own refusal.
     virtual bool saveRecord(QSqlError *error) = 0;
 
     // The key hint of the mode for panel 2 after a record is shown.

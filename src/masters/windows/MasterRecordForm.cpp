@@ -166,8 +166,10 @@ MasterRecordStore::Outcome MasterRecordForm::write() const
 bool MasterRecordForm::saveRecord(QSqlError *error)
 {
     const MasterRecordStore::Outcome outcome = write();
-    if (!outcome.ok() && error)
-        *error = outcome.result == MasterRecordStore::Result::Refused ? refusal(outcome.message) : outcome.error;
+    if (outcome.result == MasterRecordStore::Result::Refused)
+        report(outcome); // a plain message; the save shows database errors
+    else if (!outcome.ok() && error)
+        *error = outcome.error;
     return outcome.ok();
 }
 
@@ -234,7 +236,7 @@ void MasterRecordForm::deleteTypedCode()
     restoreToolbar();
 }
 
-void MasterRecordForm::CmdSave_Click()
+bool MasterRecordForm::checkBeforeSave()
 {
     const QString mode = FormMode();
     QLineEdit *code = text(0);
@@ -243,20 +245,11 @@ void MasterRecordForm::CmdSave_Click()
     if (code->isEnabled() && !code->text().trimmed().isEmpty()
         && (QApplication::focusWidget() == code || looksUp) && !codeLeft()) {
         code->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     if (mode == kDelete) {
         deleteTypedCode();
-        return;
+        return false;
     }
-    if (!CheckMandatoryFields(this, mandList, mandCount))
-        return;
-    const MasterRecordStore::Outcome outcome = write();
-    if (!outcome.ok()) {
-        report(outcome);
-        return;
-    }
-    FormError requery;
-    openNavigation(requery);
-    restoreToolbar();
+    return true;
 }

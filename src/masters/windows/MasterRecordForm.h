@@ -40,11 +40,6 @@ class MasterRecordForm : public DetailRecordForm
 public:
     MasterRecordForm(const MasterFormSpec &spec, const RecordTable &table, QWidget *parent = nullptr);
 
-public slots:
-    // Called by name through DoCommand; keep these names.
-    // Checks a code still being typed first; a refusal keeps the mode and the typed values.
-    void CmdSave_Click() override;
-
 protected:
     QGridLayout *fieldGrid() const { return m_grid; }
     // The fields' own fonts over the window's look, then browse mode; after ApplyAppearance.
@@ -62,6 +57,8 @@ protected:
     void restoreToolbar() override;
     void DeleteRecord() override;
     bool deleteRecord(QSqlError *error) override;
+    // A code still being typed is checked first; in delete mode the save is the deletion.
+    bool checkBeforeSave() override;
     bool saveRecord(QSqlError *error) override;
 
 private:
