@@ -1,5 +1,7 @@
 #include "CandidateRecordStore.h"
 
+#include "students/KannadaLibraryStore.h"
+
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -15,7 +17,6 @@ namespace {
 // Every drawer of activation serials waits on this key until its transaction ends (PostgreSQL).
 constexpr qint64 serialLockKey = 0x44515853524c; // "DQXSRL"
 constexpr qsizetype serialWidth = 6;             // fprintord VARCHAR(6)
-constexpr qsizetype wordWidth = 50;              // kanlib's columns
 const QString administrator = QStringLiteral("ADMIN");
 
 // The rows of one register number in one convocation, whatever the case and blanks stored.
@@ -167,10 +168,11 @@ bool learnWords(const QSqlDatabase &db, const QString &english, const QString &k
             return false;
         if (known->toInt() > 0)
             continue;
-        if (englishWords.at(i).size() > wordWidth || kannadaWords.at(i).size() > wordWidth) {
+        constexpr int width = KannadaLibraryStore::wordWidth;
+        if (englishWords.at(i).size() > width || kannadaWords.at(i).size() > width) {
             *error = refusal(QStringLiteral("The name word %1 is longer than the word library's %2 characters")
-                                 .arg(englishWords.at(i).size() > wordWidth ? englishWords.at(i) : kannadaWords.at(i))
-                                 .arg(wordWidth));
+                                 .arg(englishWords.at(i).size() > width ? englishWords.at(i) : kannadaWords.at(i))
+                                 .arg(width));
             return false;
         }
         if (!Sql::execute(db, QStringLiteral("INSERT INTO kanlib (fengname, fkanname) VALUES (?, ?)"),

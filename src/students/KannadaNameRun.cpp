@@ -1,5 +1,7 @@
 #include "KannadaNameRun.h"
 
+#include "students/KannadaLibraryStore.h"
+
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 
@@ -178,8 +180,8 @@ bool build(const QSqlDatabase &db, const QList<QStringList> &rows, Library &libr
                 continue;
             for (qsizetype i = 0; i < english.size(); ++i) {
                 const QString word = english.at(i).toUpper();
-                if (library.contains(word) || word.size() > KannadaNameRun::wordWidth
-                    || kannada.at(i).size() > KannadaNameRun::wordWidth)
+                if (library.contains(word) || word.size() > KannadaLibraryStore::wordWidth
+                    || kannada.at(i).size() > KannadaLibraryStore::wordWidth)
                     continue;
                 insert.addBindValue(word);
                 insert.addBindValue(kannada.at(i));

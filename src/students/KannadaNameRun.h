@@ -35,7 +35,6 @@ public:
     };
 
     static constexpr int nameWidth = 100;
-    static constexpr int wordWidth = 50;
 
     static Result run(const QSqlDatabase &db, Mode mode, const Listener &listener = {});
 
