@@ -41,16 +41,6 @@ QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
     return box;
 }
 
-QString tagOf(const QWidget *widget)
-{
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        const QString tag = w->property(CommandTarget::tagProperty).toString();
-        if (!tag.isEmpty())
-            return tag.toLower();
-    }
-    return {};
-}
-
 } // namespace
 
 users::users(QWidget *parent) : ChildFormShell(Family::Record, parent)
@@ -456,7 +446,7 @@ void users::leaveBox(QLineEdit *box, QWidget *newFocus)
         return;
     if (QApplication::focusWidget() != newFocus)
         return; // the focus moved on again meanwhile; the later move decides
-    const QString tag = tagOf(newFocus);
+    const QString tag = controlTag(newFocus).toLower();
     if (tag == QLatin1String("cancel") || tag == QLatin1String("exit") || tag == QLatin1String("search"))
         return;
     if (box->text().trimmed().isEmpty() && isAncestorOf(newFocus) && tabIndex(newFocus) < tabIndex(box))
