@@ -2,6 +2,7 @@
 
 #include "students/KannadaLibraryStore.h"
 
+#include "core/session/NavRecordset.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -187,6 +188,22 @@ bool learnWords(const QSqlDatabase &db, const QString &english, const QString &k
 CandidateRecordStore::CandidateRecordStore(QSqlDatabase db, QString userName, QString convoCode)
     : m_db(std::move(db)), m_userName(std::move(userName)), m_convoCode(std::move(convoCode))
 {
+}
+
+std::shared_ptr<NavRecordset> CandidateRecordStore::navigation(QSqlError *error) const
+{
+    // Rows without a degree or college come first, as the section has always seen them.
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!Sql::exec(query,
+                   QStringLiteral("select * from convo where upper(trim(fconvocode)) = upper(trim(?)) "
+                                  "order by fdegree nulls first, fcollcode nulls first, fregno nulls first"),
+                   {m_convoCode})) {
+        if (error)
+            *error = query.lastError();
+        return nullptr;
+    }
+    return NavRecordset::fromQuery(query);
 }
 
 CandidateSaveResult CandidateRecordStore::insert(const CandidateRecord &record)

@@ -3,7 +3,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class NavRecordset;
 
 // The texts of the candidate window's fields that are stored, exactly as the window holds them
 // (untrimmed); the store trims the columns that are stored trimmed.
@@ -55,6 +58,10 @@ class CandidateRecordStore
 {
 public:
     CandidateRecordStore(QSqlDatabase db, QString userName, QString convoCode);
+
+    // The candidates of the signed-in convocation in the order the candidate window browses
+    // them: by degree, college and register number. Nothing, with the cause, when the read failed.
+    std::shared_ptr<NavRecordset> navigation(QSqlError *error) const;
 
     // A new candidate entered by hand (fmanual 'T', fusername the user); no serial is drawn.
     CandidateSaveResult insert(const CandidateRecord &record);

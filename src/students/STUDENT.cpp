@@ -13,7 +13,6 @@
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
 #include "platform/kannada/KannadaLineEdit.h"
-#include "students/CandidateNavigation.h"
 #include "students/CandidateRecordStore.h"
 
 #include <QApplication>
@@ -291,7 +290,7 @@ void STUDENT::SetFocusOrder()
 bool STUDENT::openNavigation(FormError &error)
 {
     QSqlError cause;
-    std::shared_ptr<NavRecordset> rows = CandidateNavigation(session().gConn).rows(session().gConvoCode, &cause);
+    std::shared_ptr<NavRecordset> rows = CandidateRecordStore(session().gConn, session().gUserName, session().gConvoCode).navigation(&cause);
     if (!rows) {
         error = FormError{Sql::errorNumber(cause), Sql::errorDescription(cause)};
         return false;
