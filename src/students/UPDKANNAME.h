@@ -1,6 +1,6 @@
 #pragma once
 
-#include "students/RunForm.h"
+#include "core/forms/RunForm.h"
 
 // "Update Kannada Names . . .": the Kannada name run. Unticked, "&Update Library" spells the
 // candidates' Kannada names from the word library; ticked, it teaches the library from names
