@@ -1,0 +1,86 @@
+#include "FolderImport.h"
+
+#include <QDir>
+
+QString FolderImport::captionDuring(int files, int done)
+{
+    return QStringLiteral("Import Data Directorywise . . . Total Files Selected: %1, Imported Files : %2, "
+                          "Remaining Files : %3")
+        .arg(files)
+        .arg(done)
+        .arg(files - done);
+}
+
+QStringList FolderImport::files(const QString &folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("*.cnv")});
+    // The pattern matches any case of the extension.
+    dir.setFilter(QDir::Files | QDir::Readable);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &folder,
+                                       const CollegeFileImport::Options &options, const Listener &listener,
+                                       StudentUpload *upload)
+{
+    Result result;
+    const QStringList names = files(folder);
+    result.files = int(names.size());
+    CollegeFileImport import(db, options, listener.file, upload);
+    for (int i = 0; i < result.files; ++i) {
+        const QString &name = names.at(i);
+        if (listener.caption)
+            listener.caption(captionDuring(result.files, i));
+        if (listener.fileStarted)
+            listener.fileStarted(i);
+        if (listener.file.percent)
+            listener.file.percent(0);
+        const CnvFolderKind kind = CnvFile::folderKind(name, options.onlineOnly);
+        if (!kind.listed || !kind.kind) {
+            result.passedOver << name;
+            continue;
+        }
+        if (listener.file.status)
+            listener.file.status(QStringLiteral("Importing %1 Data").arg(kind.kindText));
+        const CnvImportResult file = import.importFile(QDir(folder).filePath(name), *kind.kind);
+        if (file.outcome == CnvImportResult::Outcome::Failed) {
+            result.completed = false;
+            result.error = file.error;
+            return result;
+        }
+        ++result.imported;
+        result.added += file.added;
+        result.corrected += file.corrected;
+        for (ImportSkip skip : file.skipped) {
+            skip.where = name + QLatin1Char(' ') + skip.where.toLower();
+            result.skipped.append(skip);
+        }
+        if (listener.file.status)
+            listener.file.status(QString());
+    }
+    if (listener.caption)
+        listener.caption(caption());
+    return result;
+}
+
+QString FolderImport::closingMessage(const Result &result)
+{
+    QStringList lines;
+    if (result.completed) {
+        lines << successText();
+    } else {
+        lines << result.error;
+        if (result.imported > 0)
+            lines << QStringLiteral("The %1 file(s) before it stay imported.").arg(result.imported);
+    }
+    lines << QString() << QStringLiteral("Added: %1").arg(result.added)
+          << QStringLiteral("Corrected: %1").arg(result.corrected)
+          << QStringLiteral("Skipped: %1").arg(result.skipped.size());
+    if (!result.skipped.isEmpty())
+        lines << skipLines(result.skipped);
+    for (const QString &name : result.passedOver)
+        lines << QStringLiteral("Passed over: %1").arg(name);
+    return lines.join(QLatin1Char('\r'));
+}

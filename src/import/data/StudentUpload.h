@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The student list of a student file on its way to the online database. The folder import calls
+// start() once the file has rows, addLine() for every student row it keeps (the 13 fields in the
+// online table's order) and finish() after the last row, just before its own commit: a finish
+// that fails makes the import roll the file back.
+class StudentUpload
+{
+public:
+    virtual ~StudentUpload() = default;
+
+    // Each false with *error saying why; the import then stops the file.
+    virtual bool start(QString *error) = 0;
+    virtual bool addLine(const QStringList &fields, QString *error) = 0;
+    virtual bool finish(QString *error) = 0;
+    // The file's import failed after start(): nothing of it may reach the online database.
+    virtual void abandon() {}
+};
