@@ -9,6 +9,7 @@
 #include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
 #include "core/users/UserMenuEntries.h"
+#include "import/windows/ImportWindows.h"
 #include "masters/windows/MasterWindows.h"
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/FontSubstitutes.h"
@@ -27,6 +28,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
 {
     registerBackupEntries(registry, session);
     registerStudentWindows(registry);
+    registerImportWindows(registry);
     registerAdminEntries(registry);
     registerUserEntries(registry);
     registerMasterWindows(registry, session);

@@ -81,6 +81,12 @@ void RunForm::addProgressBar(int row, int column)
     m_grid->addWidget(m_pb, row, column);
 }
 
+void RunForm::addControl(QWidget *widget, int row, int column, int rowSpan, int columnSpan)
+{
+    widget->setParent(m_frame);
+    m_grid->addWidget(widget, row, column, rowSpan, columnSpan);
+}
+
 void RunForm::showEvent(QShowEvent *event)
 {
     // A fixed border with a title only: no close, minimise or maximise button.

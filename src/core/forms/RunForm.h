@@ -38,6 +38,8 @@ protected:
     QPushButton *addButton(int index, const QString &caption, int row, int column);
     QCheckBox *addCheckBox(int index, const QString &caption, int row, int column);
     void addProgressBar(int row, int column);
+    // Any other control of frame 0 (labels, entry boxes, lists), spanning cells as asked.
+    void addControl(QWidget *widget, int row, int column, int rowSpan = 1, int columnSpan = 1);
 
     // The window's focus lists; the default has none.
     virtual void setRunFocusLists() { setFocusLists(QString(), QString()); }

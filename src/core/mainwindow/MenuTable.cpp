@@ -61,7 +61,7 @@ QList<Entry> buildEntries()
         separator("N21sep", "N2", false),
         hidden(item("N28", "&Import Data (Filewise)", "N2", "IMPORTDATA", CV::NotAdmn)),
         separator("N28sep", "N2"),
-        item("N2C", "&Import Data (Autonomous)", "N2", "IMPORTDATA_AUTO"),
+        item("N2C", "&Import Data (Autonomous)", "N2", "IMPORTDATA_AUTO", CV::NotAdmn),
         separator("N2Csep", "N2"),
         item("N2D", "Import App Data (&Online)", "N2", "IMPORTAPPONLINE"),
         separator("N2Dsep", "N2"),
