@@ -77,11 +77,12 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("convocation in ADMN") << "ADMN" << "N14" << true;
         QTest::newRow("convocation elsewhere") << "C2024" << "N14" << false;
-        for (const char *entry : {"N21", "N22", "N23", "N24", "N2F", "N25", "N29", "N26", "N31", "N32", "N33", "N35"}) {
+        for (const char *entry :
+             {"N21", "N2C", "N22", "N23", "N24", "N2F", "N25", "N29", "N26", "N31", "N32", "N33", "N35"}) {
             QTest::addRow("%s in ADMN", entry) << "ADMN" << entry << false;
             QTest::addRow("%s elsewhere", entry) << "C2024" << entry << true;
         }
-        for (const char *entry : {"N11", "N15", "N2A", "N2B", "N2C", "N2D", "N2E", "N34", "N37", "N38", "N39", "N3A",
+        for (const char *entry : {"N11", "N15", "N2A", "N2B", "N2D", "N2E", "N34", "N37", "N38", "N39", "N3A",
                                   "N41", "N42", "N43", "N44"})
             QTest::addRow("%s in ADMN", entry) << "ADMN" << entry << true;
     }
