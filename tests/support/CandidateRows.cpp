@@ -34,11 +34,11 @@ bool CandidateRows::addMasters(const QString &convoCode, const QString &convoDat
 bool CandidateRows::add(const CandidateRow &row)
 {
     return exec(QStringLiteral("insert into convo (fregno, fdegree, fcollcode, fname, fnamekan, factive, fcertno,"
-                               " fconvocode, fclasscode, funivcode, fexamdate, fyear) values (?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                               " ?, 'April 2023', '2023')"),
+                               " fconvocode, fclasscode, funivcode, fexamdate, fyear, fexamtype, fdate)"
+                               " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'April 2023', ?, ?, ?)"),
                 {row.fregno, row.fdegree, row.fcollcode, row.fname, row.fnamekan, row.factive,
                  row.fcertno.isEmpty() ? QVariant() : QVariant(row.fcertno), row.fconvocode, row.fclasscode,
-                 row.funivcode});
+                 row.funivcode, row.fyear, row.fexamtype, row.fdate.isValid() ? QVariant(row.fdate) : QVariant(QMetaType::fromType<QDate>())});
 }
 
 bool CandidateRows::addMany(const CandidateRow &pattern, const QString &prefix, int count)

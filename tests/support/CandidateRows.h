@@ -18,6 +18,9 @@ struct CandidateRow
     QString fconvocode = QStringLiteral("C24");
     QString fclasscode = QStringLiteral("FC");
     QString funivcode;
+    QString fexamtype = QStringLiteral("R");
+    QString fyear = QStringLiteral("2023");
+    QDate fdate; // the certificate date stored by a print
 };
 
 class CandidateRows

@@ -75,7 +75,8 @@ std::optional<QStringList> CertPrintStore::numberClashes(const QString &prefix, 
     return lines;
 }
 
-std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const CertificateSelection &selection)
+std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const CertificateSelection &selection,
+                                                                      Numbered numbered)
 {
     QVariantList values;
     const QString sql =
@@ -83,11 +84,15 @@ std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const Cert
                        " degree.fdescpn, degree.fdescpnkan, convo.fyear, convo.fclasscode, convo.funivcode,"
                        " class.fclassdesc, class.fclassdesckan, degree.fspecial, degree.fspecialkan,"
                        " convo.fexamdate, convo.fexamdatekan, masconvo.fdate, masconvo.fdatekan,"
-                       " masconvo.fconvocode, masconvo.fconvoname, masconvo.fconvonamekan, convo.fdegree"
+                       " masconvo.fconvocode, masconvo.fconvoname, masconvo.fconvonamekan, convo.fdegree,"
+                       " convo.fexamtype, convo.fcertno, convo.fdate as fprinteddate"
                        " from convo, college, degree, class, masconvo"
                        " where convo.fdegree = degree.fdegree and convo.fcollcode = college.fcollcode"
                        " and convo.fclasscode = class.fclasscode and convo.fconvocode = masconvo.fconvocode and ")
-        + rangeWhere(selection, values) + QStringLiteral(" and ") + unnumbered
+        + rangeWhere(selection, values)
+        + (numbered == Numbered::Yes      ? QStringLiteral(" and ") + numberedCondition
+               : numbered == Numbered::No ? QStringLiteral(" and ") + unnumbered
+                                          : QString())
         + QStringLiteral(" order by convo.fcollcode, convo.fregno");
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
@@ -120,6 +125,9 @@ std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const Cert
         c.fconvoname = text(query, 19);
         c.fconvonamekan = text(query, 20);
         c.fdegree = text(query, 21);
+        c.fexamtype = text(query, 22);
+        c.fcertno = text(query, 23);
+        c.fprinteddate = Sql::toDate(query.value(24));
         rows << c;
     }
     return rows;

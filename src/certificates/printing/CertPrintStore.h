@@ -31,9 +31,10 @@ public:
     // The "fregno - fcertno" line of a row holding certNo, empty when none; nothing on an error.
     std::optional<QString> numberHolder(const QString &certNo);
 
-    // The run's candidates: active, unnumbered rows of the ranges joined to their masters,
-    // by college then register number.
-    std::optional<QList<CertificateCandidate>> candidates(const CertificateSelection &selection);
+    // The run's candidates: active rows of the ranges (unnumbered ones, or the numbered ones of
+    // the depository mode) joined to their masters, by college then register number.
+    std::optional<QList<CertificateCandidate>> candidates(const CertificateSelection &selection,
+                                                          Numbered numbered = Numbered::No);
 
     struct Printed
     {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "certificates/printing/CertificateRunRules.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
 class DocumentCursor;
+struct Document;
 
 // One candidate of a certificate run: the columns of the run's selection, by their names.
 struct CertificateCandidate
@@ -31,6 +34,9 @@ struct CertificateCandidate
     QString fconvocode;
     QString fconvoname;
     QString fconvonamekan;
+    QString fexamtype;
+    QString fcertno;      // the stored number (the depository mode's candidates have one)
+    QDate fprinteddate;   // convo.fdate, the certificate date stored when it was printed
 };
 
 // What a layout needs of the run besides the candidate.
@@ -47,7 +53,10 @@ struct CertificateSettings
     QString unitCode;            // the institution code
     QString degkan;              // CONTROL.fdegkan, "T" when the degree is also in Kannada
     QString colour;              // the Color box
+    quint32 colourNumber = 0;    // the Color box as a colour number (runs with the colourBox rule)
     double sideOffset = 0;       // the Name Top box, inches taken off both side margins
+    QString convoCode;           // the signed-in convocation
+    bool pdfMode = false;        // the depository mode: numbered certificates rebuilt as PDF files
     QSqlDatabase db;             // for the layout's own look-ups
 };
 
@@ -65,6 +74,20 @@ public:
         Q_UNUSED(message);
         return true;
     }
+    // How the run differs from the standard certificate's for this layout.
+    virtual CertificateRunRules runRules() const { return {}; }
+    // Writes the depository copy of a finished certificate (layouts with the depositoryPdf rule);
+    // false with the reason.
+    virtual bool exportPdf(const Document &document, const QString &path, const QString &certNo, QString *error)
+    {
+        Q_UNUSED(document);
+        Q_UNUSED(path);
+        Q_UNUSED(certNo);
+        *error = QStringLiteral("This certificate has no PDF file.");
+        return false;
+    }
+    // Whether the message of the last failed build is an error (critical icon) rather than a warning.
+    virtual bool lastMessageIsCritical() const { return false; }
     // Types the candidate's certificate; false with the message to show ends the run.
     virtual bool build(const CertificateCandidate &candidate, const CertificateSettings &settings,
                        DocumentCursor &cursor, QString *message) = 0;

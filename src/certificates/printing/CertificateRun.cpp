@@ -1,6 +1,9 @@
 #include "CertificateRun.h"
 
 #include "certificates/printing/CertPrintStore.h"
+#include "certificates/printing/CertificatePieces.h"
+#include "certificates/printing/DepositoryPdf.h"
+#include "core/forms/FieldRules.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
@@ -64,21 +67,69 @@ bool CertificateRun::fail(const QString &number, const QString &description)
     return false;
 }
 
+void CertificateRun::skip(const QString &regNo, const QString &why)
+{
+    m_skipped << regNo + QStringLiteral(" (") + why + QLatin1Char(')');
+    m_skips.append({why, regNo});
+}
+
+QString CertificateRun::listByReason(const QList<std::pair<QString, QString>> &entries, int shown)
+{
+    QStringList reasons;
+    for (const auto &entry : entries)
+        if (!reasons.contains(entry.first))
+            reasons << entry.first;
+    QStringList lines;
+    for (const QString &reason : reasons) {
+        int count = 0;
+        for (const auto &entry : entries) {
+            if (entry.first != reason)
+                continue;
+            if (count++ < shown)
+                lines << entry.second + QStringLiteral(" (") + reason + QLatin1Char(')');
+        }
+        if (count > shown)
+            lines << QStringLiteral("and %1 more (%2)").arg(count - shown).arg(reason);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CertificateRun::skipReport() const
+{
+    QStringList parts;
+    if (!m_skips.isEmpty())
+        parts << QStringLiteral("%1 candidate(s) skipped:\n").arg(m_skips.size()) + listByReason(m_skips);
+    if (!m_pdfFailures.isEmpty())
+        parts << QStringLiteral("%1 PDF file(s) not made:\n").arg(m_pdfFailures.size()) + listByReason(m_pdfFailures);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 QString CertificateRun::closingText() const
 {
-    QString text = QStringLiteral("Printed Successfully");
-    if (!m_skipped.isEmpty()) {
-        text += QStringLiteral("\n\n%1 candidate(s) skipped:\n").arg(m_skipped.size());
-        text += m_skipped.join(QLatin1Char('\n'));
-    }
-    return text;
+    const QString report = skipReport();
+    return report.isEmpty() ? QStringLiteral("Printed Successfully")
+                            : QStringLiteral("Printed Successfully\n\n") + report;
 }
 
 CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selection)
 {
     m_skipped.clear();
+    m_skips.clear();
+    m_missingPdfs.clear();
+    m_pdfFailures.clear();
     m_printed = 0;
     using Icon = CertificateRunHost::Icon;
+    const CertificateRunRules rules = m_layout.runRules();
+
+    // Nothing is opened before the serial range is known to be sound.
+    if (rules.serialRange && leadingNumber(selection.startSerial) > leadingNumber(selection.endSerial)) {
+        m_host.titledMessage(QStringLiteral("Value should be greater than From certificate no"), Icon::Information,
+                             QStringLiteral("Certificate print"));
+        m_host.focusEndSerial();
+        return Outcome::Stopped;
+    }
+    // The depository mode rebuilds numbered certificates as PDF files: nothing is printed or written.
+    const bool pdfMode = selection.pdfMode && rules.depositoryPdf;
 
     // A wrong date would be written to every certificate of the run.
     const QDate certificateDate = parseCertificateDate(selection.certDate);
@@ -89,7 +140,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     }
 
     CertPrintStore store(m_context.db, m_context.convoCode);
-    const std::optional<QList<CertificateCandidate>> candidates = store.candidates(selection);
+    const std::optional<QList<CertificateCandidate>> candidates =
+        store.candidates(selection, pdfMode ? CertPrintStore::Numbered::Yes : CertPrintStore::Numbered::No);
     if (!candidates) {
         fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
         return Outcome::Failed;
@@ -114,6 +166,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     settings.certType = selection.certType;
     settings.databaseName = m_context.databaseName;
     settings.unitCode = m_context.unitCode;
+    settings.convoCode = m_context.convoCode;
+    settings.pdfMode = pdfMode;
     settings.colour = selection.colour;
     settings.degkan = store.degreeInKannada();
     settings.db = m_context.db;
@@ -121,6 +175,15 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     settings.sideOffset = selection.nameTop.trimmed().toDouble(&offsetNumeric);
     if (!offsetNumeric)
         settings.sideOffset = 0;
+    if (rules.colourBox) {
+        const std::optional<quint32> colour =
+            CertificatePieces::colourNumber(selection.colour, CertificatePieces::defaultCertificateColour);
+        if (!colour) {
+            fail(QStringLiteral("13"), QStringLiteral("Type mismatch"));
+            return Outcome::Failed;
+        }
+        settings.colourNumber = *colour;
+    }
 
     QString message;
     if (!m_layout.prepare(settings, &message)) {
@@ -129,50 +192,86 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     }
 
     // Every number the run may use, against every certificate of the convocation.
-    const std::optional<QStringList> clashes = store.numberClashes(selection.prefix, serial, int(candidates->size()));
-    if (!clashes) {
-        fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
-        return Outcome::Failed;
+    if (!pdfMode) {
+        const std::optional<QStringList> clashes =
+            store.numberClashes(selection.prefix, serial, int(candidates->size()));
+        if (!clashes) {
+            fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
+            return Outcome::Failed;
+        }
+        if (!clashes->isEmpty()) {
+            m_host.message(QStringLiteral("Certificate No. already exist!!\r") + clashes->join(QLatin1Char('\r')),
+                           Icon::Critical);
+            m_host.focusDegree();
+            return Outcome::Stopped;
+        }
     }
-    if (!clashes->isEmpty()) {
-        m_host.message(QStringLiteral("Certificate No. already exist!!\r") + clashes->join(QLatin1Char('\r')),
-                       Icon::Critical);
-        m_host.focusDegree();
-        return Outcome::Stopped;
-    }
+
+    std::optional<DepositoryPdf::Listing> pdfs;
+    if (rules.depositoryPdf)
+        pdfs.emplace(m_pdfFolder.isEmpty() ? DepositoryPdf::folder() : m_pdfFolder);
 
     const bool print = selection.operation == QLatin1String("print");
     for (const CertificateCandidate &candidate : *candidates) {
-        const QString certNo = CertNo(selection.prefix, serial);
+        if (rules.serialRange && leadingNumber(m_host.endSerialNow().value_or(selection.endSerial)) < serial) {
+            // The stationery of the range is used up: the run ends without its closing message.
+            const QString report = skipReport();
+            if (!report.isEmpty())
+                m_host.message(report, Icon::Information);
+            return Outcome::RangeEnded;
+        }
+        const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
+        QString pdfName;
+        if (pdfs) {
+            pdfName = DepositoryPdf::fileName(m_context.unitCode, candidate.fregno, candidate.fyear,
+                                              candidate.fexamtype);
+            if (pdfName.isEmpty()) {
+                skip(candidate.fregno, QStringLiteral("register number, year or exam type cannot name a PDF file"));
+                continue;
+            }
+            if (pdfs->contains(pdfName)) {
+                skip(candidate.fregno, QStringLiteral("PDF file exists"));
+                continue;
+            }
+        }
         m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ")
                          + candidate.fregno);
 
-        if (!namesMatch(candidate.fname, candidate.fnamekan)) {
-            m_skipped << candidate.fregno + QStringLiteral(" (English and Kannada names differ)");
+        if (rules.classCheck && candidate.fclassdesc == QLatin1String("????")) {
+            m_host.message(QStringLiteral("Please check class description for ") + candidate.fclasscode,
+                           Icon::Exclamation);
+            return Outcome::Stopped;
+        }
+        if (rules.nameCheck && !namesMatch(candidate.fname, candidate.fnamekan)) {
+            skip(candidate.fregno, QStringLiteral("English and Kannada names differ"));
             continue;
         }
         if (!DataFolder::isPlainName(candidate.fregno)) {
-            m_skipped << candidate.fregno + QStringLiteral(" (register number cannot name a photo file)");
+            skip(candidate.fregno, QStringLiteral("register number cannot name a photo file"));
             continue;
         }
         settings.photoFile = findPhoto(m_context.photoFolder, candidate.fregno);
         if (settings.photoFile.isEmpty()
-            && !m_host.askYesNo(QStringLiteral("Photo not found. Do you want to print the certificate without photo?"),
-                                Icon::Question)) {
-            m_skipped << candidate.fregno + QStringLiteral(" (no photo)");
+            && (!rules.askWithoutPhoto
+                || !m_host.askYesNo(
+                    QStringLiteral("Photo not found. Do you want to print the certificate without photo?"),
+                    Icon::Question))) {
+            skip(candidate.fregno, QStringLiteral("no photo"));
             continue;
         }
 
-        // Another operator may have used the number since the run began.
-        const std::optional<QString> holder = store.numberHolder(certNo);
-        if (!holder) {
-            fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
-            return Outcome::Failed;
-        }
-        if (!holder->isEmpty()) {
-            m_host.message(QStringLiteral("Certificate No. already exist!!\r") + *holder, Icon::Critical);
-            m_host.focusDegree();
-            return Outcome::Stopped;
+        if (!pdfMode) {
+            // Another operator may have used the number since the run began.
+            const std::optional<QString> holder = store.numberHolder(certNo);
+            if (!holder) {
+                fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
+                return Outcome::Failed;
+            }
+            if (!holder->isEmpty()) {
+                m_host.message(QStringLiteral("Certificate No. already exist!!\r") + *holder, Icon::Critical);
+                m_host.focusDegree();
+                return Outcome::Stopped;
+            }
         }
 
         settings.certNo = certNo;
@@ -181,15 +280,14 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         PageSetup &page = cursor.pageSetup();
         page.paper = PaperSize::A4;
         page.orientation = Orientation::Portrait;
-        const bool heading = m_context.databaseName == QLatin1String("CONVODIST")
-            || (!candidate.funivcode.isEmpty() && candidate.funivcode != m_context.unitCode);
-        page.topMargin = inchesAsPoints(heading ? 3.2 : 3.3);
+        page.topMargin = inchesAsPoints(
+            rules.top.inches(CertificatePieces::hasHeadingLine(candidate, settings), m_context.convoCode));
         page.bottomMargin = inchesAsPoints(0.25);
         page.leftMargin = inchesAsPoints(0.7 - settings.sideOffset);
         page.rightMargin = page.leftMargin;
 
         if (!m_layout.build(candidate, settings, cursor, &message)) {
-            m_host.message(message, Icon::Exclamation);
+            m_host.message(message, m_layout.lastMessageIsCritical() ? Icon::Critical : Icon::Exclamation);
             return Outcome::Failed;
         }
         m_host.delay();
@@ -198,40 +296,62 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             if (!m_host.previewDocument(document))
                 return Outcome::Stopped;
             ++serial; // the serial box keeps its value: a preview uses no stationery
+            if (rules.secondDelay)
+                m_host.delay();
             continue;
         }
 
-        QString printError;
-        if (!m_host.printDocument(document, &printError)) {
-            fail(QStringLiteral("482"), printError);
-            return Outcome::Failed;
+        if (!pdfMode) {
+            QString printError;
+            if (!m_host.printDocument(document, &printError)) {
+                fail(QStringLiteral("482"), printError);
+                return Outcome::Failed;
+            }
+            const bool confirmed = !rules.confirmPrint
+                || m_host.askYesNo(QStringLiteral("Is certificate printed Successfully?"), Icon::Information);
+            // Printed or waste, the sheet is used.
+            ++serial;
+            m_host.setSerial(QString::number(serial));
+            if (!confirmed) {
+                m_host.message(QStringLiteral("Remove the waste certificate and click ok to continue"),
+                               Icon::Information);
+                continue;
+            }
+            const QDateTime now = m_clock();
+            const int changed = store.writeBack({candidate.fregno, candidate.fdegree, certNo, certificateDate,
+                                                 now.date(), printTimeText(now.time()), m_context.userName});
+            if (changed < 0) {
+                fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
+                return Outcome::Failed;
+            }
+            if (changed != 1) {
+                m_host.message(QStringLiteral("Certificate No. %1 could not be recorded for Reg. No. %2: %3 The run "
+                                              "is stopped.")
+                                   .arg(certNo, candidate.fregno,
+                                        changed == 0 ? QStringLiteral("its row is gone or already numbered.")
+                                                     : QStringLiteral("more than one row matched.")),
+                               Icon::Critical);
+                return Outcome::Failed;
+            }
+            ++m_printed;
+        } else {
+            ++serial;
+            m_host.setSerial(QString::number(serial));
         }
-        const bool confirmed =
-            m_host.askYesNo(QStringLiteral("Is certificate printed Successfully?"), Icon::Information);
-        // Printed or waste, the sheet is used.
-        ++serial;
-        m_host.setSerial(QString::number(serial));
-        if (!confirmed) {
-            m_host.message(QStringLiteral("Remove the waste certificate and click ok to continue"), Icon::Information);
-            continue;
+
+        // The depository copy, only of a certificate whose number is recorded.
+        if (pdfs) {
+            QString pdfError;
+            if (m_layout.exportPdf(document, pdfs->path(pdfName), certNo, &pdfError)) {
+                pdfs->add(pdfName);
+            } else {
+                m_host.titledMessage(pdfError, Icon::Information, QStringLiteral("Error Creating PDF"));
+                m_missingPdfs << candidate.fregno + QStringLiteral(" (") + pdfError + QLatin1Char(')');
+                m_pdfFailures.append({pdfError, candidate.fregno});
+            }
         }
-        const QDateTime now = m_clock();
-        const int changed = store.writeBack({candidate.fregno, candidate.fdegree, certNo, certificateDate, now.date(),
-                                             printTimeText(now.time()), m_context.userName});
-        if (changed < 0) {
-            fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
-            return Outcome::Failed;
-        }
-        if (changed != 1) {
-            m_host.message(QStringLiteral("Certificate No. %1 could not be recorded for Reg. No. %2: %3 The run is "
-                                          "stopped.")
-                               .arg(certNo, candidate.fregno,
-                                    changed == 0 ? QStringLiteral("its row is gone or already numbered.")
-                                                 : QStringLiteral("more than one row matched.")),
-                           Icon::Critical);
-            return Outcome::Failed;
-        }
-        ++m_printed;
+        if (rules.secondDelay)
+            m_host.delay();
     }
     m_host.message(closingText(), Icon::Information);
     return Outcome::Completed;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 struct Document;
 
@@ -18,6 +19,12 @@ public:
     virtual ~CertificateRunHost() = default;
 
     virtual void message(const QString &text, Icon icon) = 0;
+    // A message with a title of its own.
+    virtual void titledMessage(const QString &text, Icon icon, const QString &title)
+    {
+        Q_UNUSED(title);
+        message(text, icon);
+    }
     virtual bool askYesNo(const QString &text, Icon icon) = 0;
     // Prints the document on the default printer; false with *error when it could not.
     virtual bool printDocument(const Document &document, QString *error) = 0;
@@ -26,6 +33,10 @@ public:
     virtual void setStatus(const QString &text) = 0;
     virtual void setSerial(const QString &text) = 0;
     virtual void focusDegree() = 0;
+    virtual void focusEndSerial() {}
+    // The Ending Certificate No. box as it stands now (the operator may change it during a run);
+    // nothing: the selection's value.
+    virtual std::optional<QString> endSerialNow() { return std::nullopt; }
     virtual void delay() = 0;
 };
 
@@ -44,7 +55,8 @@ public:
         QString photoFolder; // the data folder's Photos
     };
 
-    enum class Outcome { Completed, NothingSelected, Stopped, Failed };
+    // RangeEnded: the Ending Certificate No. was reached with candidates left (no closing message).
+    enum class Outcome { Completed, NothingSelected, Stopped, Failed, RangeEnded };
 
     CertificateRun(Context context, CertificateRunHost &host, CertificateLayout &layout);
 
@@ -53,7 +65,12 @@ public:
 
     // Candidates skipped so far, one "fregno (why)" each.
     const QStringList &skipped() const { return m_skipped; }
+    // Certificates whose depository PDF could not be written, one "fregno (why)" each.
+    const QStringList &missingPdfs() const { return m_missingPdfs; }
     int printed() const { return m_printed; }
+
+    // The depository's PDF folder (the data folder's CSV/DCPDF unless set).
+    void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
 
     // The clock of the print time stamp (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -68,14 +85,24 @@ public:
     // The print time as written back: "hh:mm:ss AM".
     static QString printTimeText(const QTime &time);
 
+    // A list of a closing message: at most `shown` lines of each reason, then "and N more".
+    static QString listByReason(const QList<std::pair<QString, QString>> &entries, int shown = 20);
+
 private:
     bool fail(const QString &number, const QString &description);
+    void skip(const QString &regNo, const QString &why);
+    // The skip and missing-PDF lists of the closing message; empty when there is nothing to say.
+    QString skipReport() const;
     QString closingText() const;
 
     Context m_context;
+    QString m_pdfFolder;
     CertificateRunHost &m_host;
     CertificateLayout &m_layout;
     QStringList m_skipped;
+    QList<std::pair<QString, QString>> m_skips; // reason, register number
+    QStringList m_missingPdfs;
+    QList<std::pair<QString, QString>> m_pdfFailures;
     int m_printed = 0;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 };

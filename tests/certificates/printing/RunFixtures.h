@@ -5,6 +5,8 @@
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QQueue>
 #include <QStringList>
 #include <functional>
@@ -23,6 +25,28 @@ public:
     QList<Built> built;
     std::function<void(const CertificateCandidate &)> sideEffect;
     QString failWith;
+    CertificateRunRules rules;
+    QStringList exported;          // "file name certNo" of each depository PDF written
+    QString exportFailsWith;       // the reason a PDF export gives, when set
+    std::function<void(const QString &certNo)> onExport;
+
+    CertificateRunRules runRules() const override { return rules; }
+    bool exportPdf(const Document &, const QString &path, const QString &certNo, QString *error) override
+    {
+        if (onExport)
+            onExport(certNo);
+        if (!exportFailsWith.isEmpty()) {
+            *error = exportFailsWith;
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            *error = file.errorString();
+            return false;
+        }
+        exported << QFileInfo(path).fileName() + QLatin1Char(' ') + certNo;
+        return true;
+    }
 
     bool build(const CertificateCandidate &candidate, const CertificateSettings &settings, DocumentCursor &cursor,
                QString *message) override
@@ -53,32 +77,45 @@ public:
     QQueue<bool> answers;        // Yes / No, in order; Yes when none is queued
     QQueue<bool> previewAnswers; // Continue / Stop; Continue when none is queued
     QStringList messages;
+    QStringList titles; // of titled messages, in order
     QStringList questions;
     QStringList statuses;
     QStringList serials;
+    QList<Document> documents; // printed or previewed, in order
     int printedDocuments = 0;
     int previewedDocuments = 0;
     int degreeFocus = 0;
+    int endSerialFocus = 0;
     int delays = 0;
+    std::function<std::optional<QString>()> endSerial; // the box during the run; unset: as selected
 
     void message(const QString &text, Icon) override { messages << text; }
+    void titledMessage(const QString &text, Icon, const QString &title) override
+    {
+        messages << text;
+        titles << title;
+    }
     bool askYesNo(const QString &text, Icon) override
     {
         questions << text;
         return answers.isEmpty() ? true : answers.dequeue();
     }
-    bool printDocument(const Document &, QString *) override
+    bool printDocument(const Document &document, QString *) override
     {
+        documents << document;
         ++printedDocuments;
         return true;
     }
-    bool previewDocument(const Document &) override
+    bool previewDocument(const Document &document) override
     {
+        documents << document;
         ++previewedDocuments;
         return previewAnswers.isEmpty() ? true : previewAnswers.dequeue();
     }
     void setStatus(const QString &text) override { statuses << text; }
     void setSerial(const QString &text) override { serials << text; }
     void focusDegree() override { ++degreeFocus; }
+    void focusEndSerial() override { ++endSerialFocus; }
+    std::optional<QString> endSerialNow() override { return endSerial ? endSerial() : std::nullopt; }
     void delay() override { ++delays; }
 };

@@ -2,7 +2,9 @@
 #include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificateChecks.h"
 #include "certificates/printing/CertificateLayouts.h"
+#include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/CertificateRun.h"
+#include "certificates/printing/DepositoryPdf.h"
 #include "platform/db/Sql.h"
 #include "support/CandidateRows.h"
 #include "support/TestDataFolder.h"
@@ -560,6 +562,315 @@ private slots:
         QCOMPARE(w.host.messages, QStringList{QStringLiteral("Kannada exam date not found")});
         QCOMPARE(w.host.printedDocuments, 0);
         QVERIFY(w.host.serials.isEmpty());
+    }
+
+    // The rules of a layout with its own stationery range, class check and silent photo skip.
+    static CertificateRunRules rangeRules()
+    {
+        CertificateRunRules rules;
+        rules.serialRange = true;
+        rules.nameCheck = false;
+        rules.classCheck = true;
+        rules.askWithoutPhoto = false;
+        rules.confirmPrint = false;
+        rules.secondDelay = true;
+        rules.colourBox = true;
+        return rules;
+    }
+
+    void serialRangeRefused_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("above the end") << "12" << "10" << true;
+        QTest::newRow("empty end") << "1" << "" << true;
+        QTest::newRow("fewer digits, compared as numbers") << "9" << "10" << false;
+        QTest::newRow("equal") << "10" << "10" << false;
+    }
+    void serialRangeRefused()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, refused);
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(w.rows.add(candidate(QStringLiteral("R1"))));
+        w.folder.write(QStringLiteral("Photos/R1.jpg"));
+        w.layout.rules = rangeRules();
+        CertificateSelection s = selection(QStringLiteral("preview"));
+        s.startSerial = start;
+        s.endSerial = end;
+        s.certDate = QStringLiteral("bad"); // the range is checked before anything else
+        w.run(s);
+        if (refused) {
+            QCOMPARE(w.host.messages, QStringList{QStringLiteral("Value should be greater than From certificate no")});
+            QCOMPARE(w.host.titles, QStringList{QStringLiteral("Certificate print")});
+            QCOMPARE(w.host.endSerialFocus, 1);
+        } else {
+            QCOMPARE(w.host.messages,
+                     QStringList{QStringLiteral("Enter a valid certificate date (dd/mm/yyyy) in the Printed box")});
+        }
+    }
+
+    void rangeEndsSilently_data() { TestDatabase::addBackendColumn(); }
+    void rangeEndsSilently()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.addMany(CandidateRow(), QStringLiteral("R"), 4));
+        for (const char *photo : {"Photos/R0001.jpg", "Photos/R0003.jpg", "Photos/R0004.jpg"})
+            w->folder.write(QLatin1String(photo));
+        w->layout.rules = rangeRules();
+        CertificateSelection s = selection();
+        s.prefix = QStringLiteral("AB");
+        s.startSerial = QStringLiteral("61");
+        s.endSerial = QStringLiteral("62");
+
+        QCOMPARE(w->run(s), CertificateRun::Outcome::RangeEnded);
+        // No question, no waste message; R0002 has no photo and is passed over unasked.
+        QVERIFY(w->host.questions.isEmpty());
+        QCOMPARE(w->layout.numbers(), QStringList({QStringLiteral("AB000061"), QStringLiteral("AB000062")}));
+        QCOMPARE(w->host.serials, QStringList({QStringLiteral("62"), QStringLiteral("63")}));
+        QCOMPARE(w->host.delays, 4);
+        const QString bsc = QStringLiteral("BSC");
+        QCOMPARE(w->rows.value(QStringLiteral("R0001"), bsc, QStringLiteral("fcertno")), QStringLiteral("AB000061"));
+        QCOMPARE(w->rows.value(QStringLiteral("R0002"), bsc, QStringLiteral("fcertno")), QString());
+        QCOMPARE(w->rows.value(QStringLiteral("R0003"), bsc, QStringLiteral("fcertno")), QStringLiteral("AB000062"));
+        QCOMPARE(w->rows.value(QStringLiteral("R0004"), bsc, QStringLiteral("fcertno")), QString());
+        // The skip is still reported, alone.
+        QCOMPARE(w->host.messages, QStringList{QStringLiteral("1 candidate(s) skipped:\nR0002 (no photo)")});
+    }
+
+    void rangeEndIsReadAgain()
+    {
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(w.rows.addMany(CandidateRow(), QStringLiteral("R"), 3));
+        for (int i = 1; i <= 3; ++i)
+            w.folder.write(QStringLiteral("Photos/R000%1.jpg").arg(i));
+        w.layout.rules = rangeRules();
+        // The operator lowers the end box after the first certificate.
+        int asked = 0;
+        w.host.endSerial = [&asked] { return QString::fromLatin1(asked++ == 0 ? "20" : "12"); };
+        CertificateSelection s = selection();
+        s.endSerial = QStringLiteral("20");
+        QCOMPARE(w.run(s), CertificateRun::Outcome::RangeEnded);
+        QCOMPARE(w.layout.numbers(), QStringList{QStringLiteral("A000012")});
+        QVERIFY(w.host.messages.isEmpty());
+
+        // The last candidate on the last serial ends with the closing message.
+        w.layout.built.clear();
+        w.host.endSerial = nullptr;
+        s.startSerial = QStringLiteral("13");
+        s.endSerial = QStringLiteral("14");
+        QCOMPARE(w.run(s), CertificateRun::Outcome::Completed);
+        QCOMPARE(w.layout.numbers(), QStringList({QStringLiteral("A000013"), QStringLiteral("A000014")}));
+        QCOMPARE(w.host.messages, QStringList{QStringLiteral("Printed Successfully")});
+    }
+
+    void classCheckEndsRun()
+    {
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(Sql::execute(w.tdb.db(), QStringLiteral("insert into class (fclasscode, fclassdesc) values ('X1', ?)"),
+                             {QStringLiteral("?\?\?\?")}));
+        QVERIFY(w.rows.addMany(CandidateRow(), QStringLiteral("R"), 2));
+        CandidateRow imported;
+        imported.fregno = QStringLiteral("R0003");
+        imported.fclasscode = QStringLiteral("X1");
+        imported.fname = QStringLiteral("ONE TWO THREE"); // names are not compared by this run
+        QVERIFY(w.rows.add(imported));
+        QVERIFY(w.rows.add(candidate(QStringLiteral("R0004"))));
+        for (int i = 1; i <= 4; ++i)
+            w.folder.write(QStringLiteral("Photos/R000%1.jpg").arg(i));
+        w.layout.rules = rangeRules();
+        CertificateSelection s = selection();
+        s.endSerial = QStringLiteral("99");
+        QCOMPARE(w.run(s), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w.layout.built.size(), 2);
+        QCOMPARE(w.host.messages, QStringList{QStringLiteral("Please check class description for X1")});
+        QCOMPARE(w.host.serials.last(), QStringLiteral("14"));
+    }
+
+    void colourBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("colour"); // -1: refused
+        QTest::newRow("blank") << "  " << qint64(3381708);
+        QTest::newRow("decimal") << "255" << qint64(255);
+        QTest::newRow("hexadecimal") << "&HFF0000" << qint64(0xFF0000);
+        QTest::newRow("lower-case prefix") << "&h00675825" << qint64(0x675825);
+        QTest::newRow("too large") << "16777216" << qint64(-1);
+        QTest::newRow("negative") << "-1" << qint64(-1);
+        QTest::newRow("a word") << "red" << qint64(-1);
+        QTest::newRow("bad hexadecimal") << "&HGG" << qint64(-1);
+    }
+    void colourBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, colour);
+        const std::optional<quint32> parsed =
+            CertificatePieces::colourNumber(text, CertificatePieces::defaultCertificateColour);
+        QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), colour);
+        if (colour >= 0)
+            return;
+        // A run with the Color box refuses before its first certificate.
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(w.rows.add(candidate(QStringLiteral("R1"))));
+        w.folder.write(QStringLiteral("Photos/R1.jpg"));
+        w.layout.rules = rangeRules();
+        CertificateSelection s = selection();
+        s.endSerial = QStringLiteral("99");
+        s.colour = text;
+        QCOMPARE(w.run(s), CertificateRun::Outcome::Failed);
+        QCOMPARE(w.host.messages, QStringList{QStringLiteral("Error Message  : Err No. 13  Type mismatch")});
+        QVERIFY(w.layout.built.isEmpty());
+    }
+
+    void topMargins_data()
+    {
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QString>("convo");
+        QTest::addColumn<double>("inches");
+        QTest::newRow("heading") << true << "C24" << 3.0;
+        QTest::newRow("plain") << false << "C24" << 3.1;
+        QTest::newRow("027 heading") << true << "027" << 2.9;
+        QTest::newRow("027 plain") << false << "027" << 3.0;
+    }
+    void topMargins()
+    {
+        QFETCH(bool, heading);
+        QFETCH(QString, convo);
+        QFETCH(double, inches);
+        const CertificateRunRules::TopMargins top{3.0, 3.1, 2.9, 3.0};
+        QCOMPARE(top.inches(heading, convo), inches);
+        QCOMPARE(CertificateRunRules().top.inches(heading, convo), heading ? 3.2 : 3.3);
+    }
+
+    void depositoryFileName_data()
+    {
+        QTest::addColumn<QString>("regNo");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "16000001" << "2023" << "DC_003_16000001_F_2023_R.pdf";
+        QTest::newRow("blanks kept") << "U1 " << "2023" << "DC_003_U1 _F_2023_R.pdf";
+        QTest::newRow("slash") << "U/1" << "2023" << "";
+        QTest::newRow("backslash") << "U1" << "20\\23" << "";
+        QTest::newRow("dots") << ".." << "2023" << "";
+    }
+    void depositoryFileName()
+    {
+        QFETCH(QString, regNo);
+        QFETCH(QString, year);
+        QFETCH(QString, name);
+        QCOMPARE(DepositoryPdf::fileName(QStringLiteral("003"), regNo, year, QStringLiteral("R")), name);
+    }
+
+    void depositoryPdfMode_data() { TestDatabase::addBackendColumn(); }
+    void depositoryPdfMode()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        CandidateRow row;
+        row.fdate = QDate(2024, 2, 10);
+        const QStringList regNos{QStringLiteral("16000001"), QStringLiteral("16000002"), QStringLiteral("16000003"),
+                                 QStringLiteral("16000004")};
+        for (int i = 0; i < regNos.size(); ++i) {
+            row.fregno = regNos[i];
+            row.fcertno = QStringLiteral("AB00006%1").arg(i + 1);
+            QVERIFY(w->rows.add(row));
+            w->folder.write(QStringLiteral("Photos/") + regNos[i] + QStringLiteral(".jpg"));
+        }
+        QVERIFY(w->rows.add(candidate(QStringLiteral("16000009")))); // unnumbered: not selected
+        w->folder.write(QStringLiteral("CSV/DCPDF/dc_003_16000002_f_2023_r.PDF"));
+        w->layout.rules = rangeRules();
+        w->layout.rules.depositoryPdf = true;
+        // The fourth export fails: reported, and the run goes on.
+        w->layout.onExport = [w](const QString &certNo) {
+            w->layout.exportFailsWith = certNo == QLatin1String("AB000064") ? QStringLiteral("Disk full")
+                                                                             : QString();
+        };
+        CertificateRun run(w->context(), w->host, w->layout);
+        run.setPdfFolder(w->folder.file(QStringLiteral("CSV/DCPDF")));
+        CertificateSelection s = selection();
+        s.pdfMode = true;
+        s.startSerial = QStringLiteral("1");
+        s.endSerial = QStringLiteral("10");
+
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Completed);
+        QCOMPARE(w->layout.exported, QStringList({QStringLiteral("DC_003_16000001_F_2023_R.pdf AB000061"),
+                                                  QStringLiteral("DC_003_16000003_F_2023_R.pdf AB000063")}));
+        QCOMPARE(w->host.printedDocuments, 0);
+        QCOMPARE(w->host.serials, QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+        QCOMPARE(w->host.titles, QStringList{QStringLiteral("Error Creating PDF")});
+        QCOMPARE(w->host.messages,
+                 QStringList({QStringLiteral("Disk full"),
+                              QStringLiteral("Printed Successfully\n\n1 candidate(s) skipped:\n16000002 (PDF file "
+                                             "exists)\n\n1 PDF file(s) not made:\n16000004 (Disk full)")}));
+        QCOMPARE(w->host.statuses.first(), QStringLiteral("Printing Certificate AB000061 for Reg. No. - 16000001"));
+        // Nothing is written in this mode.
+        QCOMPARE(w->rows.value(QStringLiteral("16000001"), QStringLiteral("BSC"), QStringLiteral("fprintedby")),
+                 QString());
+        QCOMPARE(w->rows.value(QStringLiteral("16000009"), QStringLiteral("BSC"), QStringLiteral("fcertno")),
+                 QString());
+    }
+
+    void depositoryPdfAfterWriteBack_data() { TestDatabase::addBackendColumn(); }
+    void depositoryPdfAfterWriteBack()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.addMany(CandidateRow(), QStringLiteral("R"), 3));
+        for (int i = 1; i <= 3; ++i)
+            w->folder.write(QStringLiteral("Photos/R000%1.jpg").arg(i));
+        // An old file of a cancelled certificate keeps R0002 from being printed again.
+        w->folder.write(QStringLiteral("CSV/DCPDF/DC_003_R0002_F_2023_R.pdf"));
+        w->layout.rules = rangeRules();
+        w->layout.rules.depositoryPdf = true;
+        QStringList recordedAtExport;
+        w->layout.onExport = [w, &recordedAtExport](const QString &) {
+            recordedAtExport << w->rows.value(w->layout.built.last().fregno, QStringLiteral("BSC"),
+                                               QStringLiteral("fcertno"));
+        };
+        CertificateRun run(w->context(), w->host, w->layout);
+        run.setPdfFolder(w->folder.file(QStringLiteral("CSV/DCPDF")));
+        CertificateSelection s = selection();
+        s.endSerial = QStringLiteral("99");
+
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Completed);
+        QCOMPARE(recordedAtExport, QStringList({QStringLiteral("A000012"), QStringLiteral("A000013")}));
+        QCOMPARE(w->layout.exported, QStringList({QStringLiteral("DC_003_R0001_F_2023_R.pdf A000012"),
+                                                  QStringLiteral("DC_003_R0003_F_2023_R.pdf A000013")}));
+        QCOMPARE(w->host.printedDocuments, 2);
+        QCOMPARE(w->rows.value(QStringLiteral("R0002"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+
+        // A preview makes no PDF.
+        QVERIFY(Sql::execute(w->tdb.db(), QStringLiteral("update convo set fcertno = null")));
+        QVERIFY(QFile::remove(w->folder.file(QStringLiteral("CSV/DCPDF/DC_003_R0001_F_2023_R.pdf"))));
+        w->layout.exported.clear();
+        s.operation = QStringLiteral("preview");
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Completed);
+        QCOMPARE(w->host.previewedDocuments, 1);
+        QVERIFY(w->layout.exported.isEmpty());
+    }
+
+    void closingListIsCutPerReason()
+    {
+        QList<std::pair<QString, QString>> entries;
+        for (int i = 1; i <= 23; ++i)
+            entries.append({QStringLiteral("no photo"), QStringLiteral("R%1").arg(i)});
+        entries.insert(1, {QStringLiteral("PDF file exists"), QStringLiteral("P1")});
+        const QStringList lines = CertificateRun::listByReason(entries).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines.first(), QStringLiteral("R1 (no photo)"));
+        QCOMPARE(lines.at(19), QStringLiteral("R20 (no photo)"));
+        QCOMPARE(lines.at(20), QStringLiteral("and 3 more (no photo)"));
+        QCOMPARE(lines.last(), QStringLiteral("P1 (PDF file exists)"));
     }
 };
 

@@ -1,5 +1,7 @@
+#include "DocumentRuns.h"
 #include "RunFixtures.h"
 #include "certificates/printing/CertificateLayouts.h"
+#include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/CertificateRun.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "platform/db/Sql.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+using namespace DocumentRuns;
 
 namespace {
 
@@ -37,76 +41,6 @@ QString sampleKannada(const char *key)
 QString kan(const char *hex)
 {
     return KannadaText::fromHex(QString::fromLatin1(hex)).value();
-}
-
-// Every text run of the main text with its paragraph, in document order.
-struct TypedRun
-{
-    int paragraph = 0;
-    QString text;
-    CharFormat format;
-    ParagraphFormat paragraphFormat;
-};
-
-QList<TypedRun> typedRuns(const Document &doc)
-{
-    QList<TypedRun> runs;
-    for (int i = 0; i < doc.blocks.size(); ++i) {
-        const auto *p = std::get_if<Paragraph>(&doc.blocks[i]);
-        if (!p)
-            continue;
-        for (const Run &run : p->runs)
-            if (run.kind == RunKind::Text)
-                runs.append({i, run.text, run.format, p->format});
-    }
-    return runs;
-}
-
-const Paragraph &paragraphAt(const Document &doc, int i)
-{
-    return std::get<Paragraph>(doc.blocks[i]);
-}
-
-// The one run with this text; fails the test when there is none or more.
-std::optional<TypedRun> runWith(const Document &doc, const QString &text)
-{
-    std::optional<TypedRun> found;
-    for (const TypedRun &run : typedRuns(doc))
-        if (run.text == text) {
-            if (found) {
-                QTest::qFail(qPrintable(QStringLiteral("two runs read ") + text), __FILE__, __LINE__);
-                return std::nullopt;
-            }
-            found = run;
-        }
-    if (!found)
-        QTest::qFail(qPrintable(QStringLiteral("no run reads \"") + text + QLatin1Char('"')), __FILE__, __LINE__);
-    return found;
-}
-
-bool hasText(const Document &doc, const QString &text)
-{
-    for (const TypedRun &run : typedRuns(doc))
-        if (run.text.contains(text))
-            return true;
-    return false;
-}
-
-// Kannada fonts are not free: a test machine without them prints in a free face instead.
-Document withFreeKannadaFaces(Document doc)
-{
-    const auto swap = [](CharFormat &f) {
-        if (!KannadaFonts::isInstalled(f.fontName)
-            && (f.fontName == QLatin1String(KannadaFonts::brh) || f.fontName == QLatin1String(KannadaFonts::nudi)))
-            f.fontName = QStringLiteral("DejaVu Sans");
-    };
-    for (Block &block : doc.blocks)
-        if (auto *p = std::get_if<Paragraph>(&block)) {
-            swap(p->markFormat);
-            for (Run &run : p->runs)
-                swap(run.format);
-        }
-    return doc;
 }
 
 } // namespace
@@ -282,10 +216,10 @@ private slots:
 
     void helpers()
     {
-        QCOMPARE(StandardCertificate::properCase(QStringLiteral("FIRST CLASS  WITH distinction ")),
+        QCOMPARE(CertificatePieces::properCase(QStringLiteral("FIRST CLASS  WITH distinction ")),
                  QStringLiteral("First Class  With Distinction "));
-        QCOMPARE(StandardCertificate::registerTail(QStringLiteral("1234567890")), QStringLiteral("34567890"));
-        QCOMPARE(StandardCertificate::registerTail(QStringLiteral("123456")), QStringLiteral("123456"));
+        QCOMPARE(CertificatePieces::registerTail(QStringLiteral("1234567890")), QStringLiteral("34567890"));
+        QCOMPARE(CertificatePieces::registerTail(QStringLiteral("123456")), QStringLiteral("123456"));
     }
 
     void kannadaBlock_data() { TestDatabase::addBackendColumn(); }

@@ -1,6 +1,7 @@
 #include "StandardCertificate.h"
 
 #include "certificates/printing/CertificateLayouts.h"
+#include "certificates/printing/CertificatePieces.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/files/DataFolder.h"
@@ -13,17 +14,11 @@ namespace {
 
 const QString englishFont = QStringLiteral("Book Antiqua");
 const QString displayFont = QStringLiteral("Verdana");
-const QString headingFont = QStringLiteral("Calibri");
 const QString kannadaFont = QString::fromLatin1(KannadaFonts::brh);
 const QString kannadaValueFont = QString::fromLatin1(KannadaFonts::nudi);
 const quint32 black = 0;
 const quint32 fieldColour = colorNumberFromHexText(QStringLiteral("&H00675825"));
 const quint32 degreeColour = colorNumberFromHexText(QStringLiteral("&H000000C0"));
-
-bool isDistance(const CertificateSettings &s)
-{
-    return s.databaseName == QLatin1String("CONVODIST");
-}
 
 bool isTypeOne(const CertificateSettings &s)
 {
@@ -48,26 +43,14 @@ void kannadaValue(DocumentCursor &cursor)
     setFont(cursor, kannadaValueFont, 16, fieldColour);
 }
 
-// An empty paragraph of the given size in the font in force.
-void spacer(DocumentCursor &cursor, double size)
-{
-    cursor.setFontSize(size);
-    cursor.typeParagraph();
-}
-
-QString runtimeError(const QString &number, const QString &description)
-{
-    return QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description;
-}
+using CertificatePieces::isDistance;
+using CertificatePieces::properCase;
+using CertificatePieces::registerTail;
+using CertificatePieces::spacer;
 
 QString nullError()
 {
-    return runtimeError(QStringLiteral("94"), QStringLiteral("Invalid use of Null"));
-}
-
-QString dbError(const QSqlError &error)
-{
-    return runtimeError(Sql::errorNumber(error), Sql::errorDescription(error));
+    return CertificatePieces::runtimeError(QStringLiteral("94"), QStringLiteral("Invalid use of Null"));
 }
 
 } // namespace
@@ -86,20 +69,6 @@ StandardCertificate::StandardCertificate(QString textsPath, QString pictureFolde
     : m_textsPath(std::move(textsPath))
     , m_pictureFolder(std::move(pictureFolder))
 {
-}
-
-QString StandardCertificate::properCase(const QString &text)
-{
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString &word : words)
-        if (!word.isEmpty())
-            word = word.left(1).toUpper() + word.mid(1).toLower();
-    return words.join(QLatin1Char(' '));
-}
-
-QString StandardCertificate::registerTail(const QString &regNo)
-{
-    return regNo.right(8);
 }
 
 double StandardCertificate::photoTopInches(bool kanSpecialityTyped, const QString &certType,
@@ -155,29 +124,7 @@ bool StandardCertificate::build(const CertificateCandidate &candidate, const Cer
 bool StandardCertificate::typeHeading(const CertificateCandidate &c, const CertificateSettings &s,
                                       DocumentCursor &cursor, QString *message)
 {
-    if (isDistance(s)) {
-        cursor.setFontName(headingFont);
-        cursor.setFontSize(16);
-        cursor.typeText(QStringLiteral("DISTANCE EDUCATION"));
-        cursor.typeParagraph();
-        return true;
-    }
-    // Same test as the run's top margin: an empty university code is the institution's own.
-    if (c.funivcode.isEmpty() || c.funivcode == s.unitCode)
-        return true;
-    cursor.setFontName(headingFont);
-    cursor.setFontSize(14);
-    QSqlError error;
-    const std::optional<QVariant> name = Sql::scalar(
-        s.db, QStringLiteral("select funivname from masuniv where upper(trim(funivcode)) = upper(trim(?))"),
-        {c.funivcode}, &error);
-    if (!name) {
-        *message = error.isValid() ? dbError(error) : QStringLiteral("Error in University");
-        return false;
-    }
-    cursor.typeText(name->toString().toUpper());
-    cursor.typeParagraph();
-    return true;
+    return CertificatePieces::typeHeading(c, s, cursor, message);
 }
 
 bool StandardCertificate::kannadaExamDate(const CertificateCandidate &c, const CertificateSettings &s,
@@ -194,7 +141,7 @@ bool StandardCertificate::kannadaExamDate(const CertificateCandidate &c, const C
             s.db, QStringLiteral("select fkanname from kanlib where upper(trim(fengname)) = upper(trim(?))"),
             {word.trimmed()}, &error);
         if (!kan) {
-            *message = error.isValid() ? dbError(error)
+            *message = error.isValid() ? CertificatePieces::databaseError(error)
                                        : QStringLiteral("Error in kannada exam date ") + c.fexamdate;
             return false;
         }
@@ -471,12 +418,9 @@ bool StandardCertificate::placePictures(const CertificateSettings &s, DocumentCu
         pictures.append(
             {s.photoFile, {0.6, photoTopInches(m_kanSpecialityTyped, s.certType, s.databaseName)}, {75, 95}});
 
-    for (const Picture &picture : pictures) {
-        const QPointF topLeft(pointsFromInches(picture.at.x()), pointsFromInches(picture.at.y()));
-        if (!cursor.addFloatingPicture(picture.path, topLeft, picture.size)) {
-            *message = runtimeError(QStringLiteral("481"), QStringLiteral("Invalid picture: ") + cursor.lastError());
+    for (const Picture &picture : pictures)
+        if (!CertificatePieces::placePicture(cursor, picture.path, picture.at.x(), picture.at.y(), picture.size,
+                                             message))
             return false;
-        }
-    }
     return true;
 }

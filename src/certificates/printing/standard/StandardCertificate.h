@@ -30,10 +30,6 @@ public:
     // lower then); false all run long when the Kannada degree is not printed.
     bool kanSpecialityTyped() const { return m_kanSpecialityTyped; }
 
-    // Each blank-separated word with its first letter in upper case and the others in lower case.
-    static QString properCase(const QString &text);
-    // The last eight characters of a register number (all of it when shorter).
-    static QString registerTail(const QString &regNo);
     // Top of the photograph, in inches, by the speciality line, the type and the database.
     static double photoTopInches(bool kanSpecialityTyped, const QString &certType, const QString &databaseName);
 

@@ -70,6 +70,10 @@ public:
     explicit WindowRunHost(CERTPRINT &window) : m_window(window) {}
 
     void message(const QString &text, Icon icon) override { MsgBox(text, MsgButtons::Ok, msgIcon(icon)); }
+    void titledMessage(const QString &text, Icon icon, const QString &title) override
+    {
+        MsgBox(text, MsgButtons::Ok, msgIcon(icon), title);
+    }
     bool askYesNo(const QString &text, Icon icon) override
     {
         return MsgBox(text, MsgButtons::YesNo, msgIcon(icon)) == MsgAnswer::Yes;
@@ -86,6 +90,8 @@ public:
     void setStatus(const QString &text) override { m_window.setStatusPanel(1, text); }
     void setSerial(const QString &text) override { m_window.text(5)->setText(text); }
     void focusDegree() override { m_window.text(0)->setFocus(); }
+    void focusEndSerial() override { m_window.text(30)->setFocus(); }
+    std::optional<QString> endSerialNow() override { return m_window.text(30)->text(); }
     void delay() override { CertificateDelay::DELAY(); }
 
 private:

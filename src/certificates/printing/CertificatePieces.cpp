@@ -1,0 +1,118 @@
+#include "CertificatePieces.h"
+
+#include "platform/db/Sql.h"
+#include "platform/docs/DocumentCursor.h"
+
+namespace CertificatePieces {
+
+QString properCase(const QString &text)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString &word : words)
+        if (!word.isEmpty())
+            word = word.left(1).toUpper() + word.mid(1).toLower();
+    return words.join(QLatin1Char(' '));
+}
+
+bool isBlank(const QString &text)
+{
+    // Only the blank itself: Kannada glyph codes such as 0xA0 are letters here.
+    for (const QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+QString registerTail(const QString &regNo)
+{
+    return regNo.right(8);
+}
+
+std::optional<quint32> colourNumber(const QString &text, quint32 fallback)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return fallback;
+    bool ok = false;
+    qulonglong value = 0;
+    if (trimmed.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        const QString digits = trimmed.mid(2);
+        if (digits.isEmpty() || digits.size() > 8)
+            return std::nullopt;
+        value = digits.toULongLong(&ok, 16);
+    } else {
+        for (const QChar c : trimmed)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+        value = trimmed.toULongLong(&ok, 10);
+    }
+    if (!ok || value > 0xFFFFFF)
+        return std::nullopt;
+    return quint32(value);
+}
+
+bool isDistance(const CertificateSettings &settings)
+{
+    return settings.databaseName == QLatin1String("CONVODIST");
+}
+
+bool hasHeadingLine(const CertificateCandidate &candidate, const CertificateSettings &settings)
+{
+    return isDistance(settings) || (!candidate.funivcode.isEmpty() && candidate.funivcode != settings.unitCode);
+}
+
+bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings,
+                 DocumentCursor &cursor, QString *message, bool bothLines)
+{
+    if (isDistance(settings)) {
+        cursor.setFontName(QStringLiteral("Calibri"));
+        cursor.setFontSize(16);
+        cursor.typeText(QStringLiteral("DISTANCE EDUCATION"));
+        cursor.typeParagraph();
+        if (!bothLines)
+            return true;
+    }
+    if (candidate.funivcode.isEmpty() || candidate.funivcode == settings.unitCode)
+        return true;
+    cursor.setFontName(QStringLiteral("Calibri"));
+    cursor.setFontSize(14);
+    QSqlError error;
+    const std::optional<QVariant> name = Sql::scalar(
+        settings.db, QStringLiteral("select funivname from masuniv where upper(trim(funivcode)) = upper(trim(?))"),
+        {candidate.funivcode}, &error);
+    if (!name) {
+        *message = error.isValid() ? databaseError(error) : QStringLiteral("Error in University");
+        return false;
+    }
+    cursor.typeText(name->toString().toUpper());
+    cursor.typeParagraph();
+    return true;
+}
+
+void spacer(DocumentCursor &cursor, double size)
+{
+    cursor.setFontSize(size);
+    cursor.typeParagraph();
+}
+
+bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches, double topInches, QSizeF size,
+                  QString *message)
+{
+    const QPointF topLeft(pointsFromInches(leftInches), pointsFromInches(topInches));
+    if (cursor.addFloatingPicture(path, topLeft, size))
+        return true;
+    *message = runtimeError(QStringLiteral("481"), QStringLiteral("Invalid picture: ") + cursor.lastError());
+    return false;
+}
+
+QString runtimeError(const QString &number, const QString &description)
+{
+    return QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description;
+}
+
+QString databaseError(const QSqlError &error)
+{
+    return runtimeError(Sql::errorNumber(error), Sql::errorDescription(error));
+}
+
+} // namespace CertificatePieces

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "certificates/printing/CertificateLayout.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QSqlError>
+#include <QString>
+#include <optional>
+
+class DocumentCursor;
+
+// Pieces the certificate layouts share: the text rules, the heading line, spacers and the
+// floating pictures.
+namespace CertificatePieces {
+
+// Each blank-separated word with its first letter in upper case and the others in lower case.
+QString properCase(const QString &text);
+// Nothing but blanks (or nothing at all), as a blank column is.
+bool isBlank(const QString &text);
+// The last eight characters of a register number (all of it when shorter).
+QString registerTail(const QString &regNo);
+
+// The colour number of a Color box text (decimal or "&H" hexadecimal, 0-16777215); a blank text
+// gives the fallback; nothing when the text is no colour number.
+std::optional<quint32> colourNumber(const QString &text, quint32 fallback);
+// RGB(204, 153, 51), the colour of a certificate whose Color box is blank.
+inline constexpr quint32 defaultCertificateColour = 3381708;
+
+// Whether the page carries a heading line: on the distance-education database, or for a
+// candidate of another university (a blank university code is the institution's own).
+bool hasHeadingLine(const CertificateCandidate &candidate, const CertificateSettings &settings);
+bool isDistance(const CertificateSettings &settings);
+
+// The heading line(s) in Calibri: "DISTANCE EDUCATION" (16 pt) on the distance-education
+// database, the candidate's other university in upper case (14 pt). One of them, or both when
+// bothLines is set. False with "Error in University" (or the database's error) when the
+// university has no row.
+bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings,
+                 DocumentCursor &cursor, QString *message, bool bothLines = false);
+
+// An empty paragraph of the given size in the font in force.
+void spacer(DocumentCursor &cursor, double size);
+
+// A picture in front of the text, its top-left corner given in inches from the page's corner;
+// an empty size keeps the picture's own. False with the run's error text when it cannot be read.
+bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches, double topInches, QSizeF size,
+                  QString *message);
+
+// The run's error text: "Error Message  : Err No. <number>  <description>".
+QString runtimeError(const QString &number, const QString &description);
+QString databaseError(const QSqlError &error);
+
+} // namespace CertificatePieces

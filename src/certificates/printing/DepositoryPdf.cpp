@@ -1,0 +1,45 @@
+#include "DepositoryPdf.h"
+
+#include "platform/files/DataFolder.h"
+
+#include <QDir>
+
+namespace DepositoryPdf {
+
+QString folder()
+{
+    return DataFolder::path(QStringLiteral("CSV/DCPDF"));
+}
+
+QString fileName(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType)
+{
+    const QString name = QStringLiteral("DC_") + unitCode + QLatin1Char('_') + regNo + QStringLiteral("_F_") + year
+        + QLatin1Char('_') + examType + QStringLiteral(".pdf");
+    return DataFolder::isPlainName(name) ? name : QString();
+}
+
+Listing::Listing(const QString &folder)
+    : m_folder(folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    m_names.reserve(names.size());
+    for (const QString &name : names)
+        m_names.insert(name.toCaseFolded());
+}
+
+bool Listing::contains(const QString &name) const
+{
+    return m_names.contains(name.toCaseFolded());
+}
+
+void Listing::add(const QString &name)
+{
+    m_names.insert(name.toCaseFolded());
+}
+
+QString Listing::path(const QString &name) const
+{
+    return QDir(m_folder).filePath(name);
+}
+
+} // namespace DepositoryPdf
