@@ -1,3 +1,4 @@
+#include "certificates/institution/Institution003Certificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -37,6 +38,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });
     // The certificate layouts the printing window's choice of layout can run.
     StandardCertificate::registerLayout();
+    Institution003Certificate::registerLayout();
 }
 
 } // namespace
