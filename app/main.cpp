@@ -1,4 +1,5 @@
 #include "certificates/institution/Institution003Certificate.h"
+#include "certificates/institution/VrdaCertificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -39,6 +40,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     // The certificate layouts the printing window's choice of layout can run.
     StandardCertificate::registerLayout();
     Institution003Certificate::registerLayout();
+    VrdaCertificate::registerLayouts();
 }
 
 } // namespace
