@@ -272,10 +272,11 @@ void DocumentCursor::enterFooter()
     m_target = Target::Footer;
 }
 
-void DocumentCursor::enterTextBox(const QRectF &rect)
+void DocumentCursor::enterTextBox(const QRectF &rect, bool innerMargins)
 {
     FloatingShape box;
     box.rect = rect;
+    box.innerMargins = innerMargins;
     box.anchorBlock = inTable() ? m_table : int(m_doc.blocks.size()) - 1;
     m_doc.shapes.append(box);
     m_textBox = int(m_doc.shapes.size()) - 1;

@@ -76,7 +76,8 @@ public:
     // Stories: typing goes to the page header, the page footer, a text box, or the main text.
     void enterHeader();
     void enterFooter();
-    void enterTextBox(const QRectF &rect); // a borderless box in front of the text
+    // A borderless box in front of the text; without inner margins its text starts at its corner.
+    void enterTextBox(const QRectF &rect, bool innerMargins = true);
     void enterMainText();
 
     // Tables. insertTable puts a table at the cursor with every border single and moves into its

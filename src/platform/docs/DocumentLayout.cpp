@@ -423,9 +423,10 @@ void placeShape(const FloatingShape &shape, QSizeF pageSize, QList<PageItem> &ou
         return;
     }
     // A text box: the word processor's inner margins of 0.1 in at the sides and 0.05 in above.
+    const QPointF inset = shape.innerMargins ? QPointF(7.2, 3.6) : QPointF();
     QList<ParagraphBox> boxes;
-    paragraphsHeight(shape.text, qMax(1.0, rect.width() - 14.4), {}, &boxes);
-    placeParagraphs(boxes, rect.topLeft() + QPointF(7.2, 3.6), out);
+    paragraphsHeight(shape.text, qMax(1.0, rect.width() - 2 * inset.x()), {}, &boxes);
+    placeParagraphs(boxes, rect.topLeft() + inset, out);
 }
 
 } // namespace

@@ -185,6 +185,7 @@ struct FloatingShape
     PictureLook look;
     bool behindText = false;
     bool centerOnPage = false; // placed in the middle of the page whatever rect's corner says
+    bool innerMargins = true;  // a text box's text starts inside the word processor's margins
     int anchorBlock = 0;       // the main-text block it belongs to: it shows on that block's page
 };
 
