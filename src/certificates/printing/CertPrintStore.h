@@ -19,6 +19,9 @@ public:
 
     CertPrintStore(QSqlDatabase db, QString convoCode);
 
+    // The lock every writer of certificate numbers holds while it checks and writes one.
+    static constexpr qint64 certificateNumberLockKey = 0x445158434e4f; // "DQXCNO"
+
     QSqlError lastError() const { return m_error; }
 
     // Active candidates of the selection's degree, college and register-number ranges;

@@ -12,6 +12,12 @@ QHash<QString, Factory> &registry()
     return layouts;
 }
 
+QHash<QString, RunFactory> &runs()
+{
+    static QHash<QString, RunFactory> procedures;
+    return procedures;
+}
+
 } // namespace
 
 QString chooseProcedure(const QString &unitCode, const QString &certType, bool temp)
@@ -47,16 +53,28 @@ void registerLayout(const QString &procedure, Factory factory)
 void unregisterLayout(const QString &procedure)
 {
     registry().remove(procedure);
+    runs().remove(procedure);
 }
 
 bool isRegistered(const QString &procedure)
 {
-    return registry().contains(procedure);
+    return registry().contains(procedure) || runs().contains(procedure);
 }
 
 std::unique_ptr<CertificateLayout> create(const QString &procedure)
 {
     const Factory factory = registry().value(procedure);
+    return factory ? factory() : nullptr;
+}
+
+void registerRun(const QString &procedure, RunFactory factory)
+{
+    runs().insert(procedure, std::move(factory));
+}
+
+std::unique_ptr<CertificateProcedure> createRun(const QString &procedure)
+{
+    const RunFactory factory = runs().value(procedure);
     return factory ? factory() : nullptr;
 }
 

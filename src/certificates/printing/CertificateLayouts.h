@@ -1,6 +1,7 @@
 #pragma once
 
 #include "certificates/printing/CertificateLayout.h"
+#include "certificates/printing/CertificateProcedure.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,12 @@ void unregisterLayout(const QString &procedure);
 bool isRegistered(const QString &procedure);
 // A new layout of that procedure, or nullptr when none is registered.
 std::unique_ptr<CertificateLayout> create(const QString &procedure);
+
+// Formats that are whole runs, registered by procedure name beside the layouts.
+using RunFactory = std::function<std::unique_ptr<CertificateProcedure>()>;
+void registerRun(const QString &procedure, RunFactory factory);
+// A new run of that procedure, or nullptr when it is none (it may be a layout).
+std::unique_ptr<CertificateProcedure> createRun(const QString &procedure);
 
 // Shown when the chosen procedure has no layout in this installation.
 QString notAvailableText(const QString &procedure);

@@ -37,6 +37,7 @@ public:
     // The Ending Certificate No. box as it stands now (the operator may change it during a run);
     // nothing: the selection's value.
     virtual std::optional<QString> endSerialNow() { return std::nullopt; }
+    virtual void focusCertType() {}
     virtual void delay() = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The selection of the printing window as the checks and the run read it.
@@ -18,6 +19,8 @@ struct CertificateSelection
     QString convDate;    // text(26)
     QString certDate;    // mskdt(0), "dd/mm/yyyy"
     QString nameTop;     // text(11)
+    // The "Top / Left" frame, boxes text(11) to text(25) in box order (Top, Left, then font sizes).
+    QStringList offsets;
     QString colour;      // text(27)
     bool temp = false;      // chk(0)
     bool diploma = false;   // chk(1)

@@ -92,6 +92,7 @@ public:
     void focusDegree() override { m_window.text(0)->setFocus(); }
     void focusEndSerial() override { m_window.text(30)->setFocus(); }
     std::optional<QString> endSerialNow() override { return m_window.text(30)->text(); }
+    void focusCertType() override { m_window.text(6)->setFocus(); }
     void delay() override { CertificateDelay::DELAY(); }
 
 private:
@@ -478,6 +479,8 @@ CertificateSelection CERTPRINT::selection() const
     s.convDate = m_text[26]->text();
     s.certDate = m_mskdt->maskedText();
     s.nameTop = m_text[11]->text();
+    for (int i = 11; i <= 25; ++i)
+        s.offsets << m_text[i]->text();
     s.colour = m_text[27]->text();
     s.temp = m_chk[0]->isChecked();
     s.diploma = m_chk[1]->isChecked();
@@ -529,6 +532,12 @@ void CERTPRINT::runProcedure(const QString &procedure)
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
+    if (std::unique_ptr<CertificateProcedure> whole = CertificateLayouts::createRun(procedure)) {
+        runGuarded([&](const CertificateRun::Context &context, CertificateRunHost &host) {
+            whole->run(context, selection(), host);
+        });
+        return;
+    }
     std::unique_ptr<CertificateLayout> layout = CertificateLayouts::create(procedure);
     if (!layout) {
         MsgBox(CertificateLayouts::notAvailableText(procedure), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -539,14 +548,20 @@ void CERTPRINT::runProcedure(const QString &procedure)
 
 void CERTPRINT::Gen_Data_Report(CertificateLayout &layout)
 {
+    runGuarded([&](const CertificateRun::Context &context, CertificateRunHost &host) {
+        CertificateRun run(context, host, layout);
+        run.run(selection());
+    });
+}
+
+void CERTPRINT::runGuarded(const std::function<void(const CertificateRun::Context &, CertificateRunHost &)> &work)
+{
     m_running = true;
     setCloseBlocked(true);
     const Session &s = session();
     WindowRunHost host(*this);
-    CertificateRun run({s.gConn, s.gConvoCode, s.gUserName, s.gUnitCode, s.gDatabaseName,
-                        DataFolder::path(QStringLiteral("Photos"))},
-                       host, layout);
-    run.run(selection());
+    work({s.gConn, s.gConvoCode, s.gUserName, s.gUnitCode, s.gDatabaseName, DataFolder::path(QStringLiteral("Photos"))},
+         host);
     setCloseBlocked(false);
     m_running = false;
 }

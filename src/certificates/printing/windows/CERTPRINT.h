@@ -1,9 +1,11 @@
 #pragma once
 
+#include "certificates/printing/CertificateRun.h"
 #include "certificates/printing/CertificateSelection.h"
 #include "certificates/printing/windows/ReportForm.h"
 
 #include <QList>
+#include <functional>
 
 class CertPrintStore;
 class CertificateLayout;
@@ -57,6 +59,8 @@ private:
     bool leaveEndSerial();
     bool leaveCertType();
     void runProcedure(const QString &procedure);
+    // A run with the window's host: closing and a second start are refused meanwhile.
+    void runGuarded(const std::function<void(const CertificateRun::Context &, CertificateRunHost &)> &work);
     CertPrintStore store() const;
     // Shows a database failure of a field check (the field is left).
     void showStoreError(const CertPrintStore &store) const;
