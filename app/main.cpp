@@ -1,5 +1,6 @@
 #include "certificates/institution/Institution003Certificate.h"
 #include "certificates/institution/VrdaCertificate.h"
+#include "certificates/older/DataReportCertificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -41,6 +42,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     StandardCertificate::registerLayout();
     Institution003Certificate::registerLayout();
     VrdaCertificate::registerLayouts();
+    DataReportCertificate::registerRun();
 }
 
 } // namespace

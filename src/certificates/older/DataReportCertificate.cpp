@@ -1,0 +1,160 @@
+#include "DataReportCertificate.h"
+
+#include "certificates/older/DataReportDesigns.h"
+#include "certificates/older/DataReportStore.h"
+#include "certificates/printing/CertPrintStore.h"
+#include "certificates/printing/CertificateLayouts.h"
+#include "platform/db/Sql.h"
+
+namespace {
+
+using Icon = CertificateRunHost::Icon;
+
+void failure(CertificateRunHost &host, const QString &number, const QString &description)
+{
+    host.message(QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description, Icon::None);
+}
+
+void failure(CertificateRunHost &host, const QSqlError &error)
+{
+    failure(host, Sql::errorNumber(error), Sql::errorDescription(error));
+}
+
+} // namespace
+
+QString DataReportCertificate::procedure()
+{
+    return QStringLiteral("Gen_Data_Report_Datareport");
+}
+
+void DataReportCertificate::registerRun()
+{
+    CertificateLayouts::registerRun(procedure(), [] { return std::make_unique<DataReportCertificate>(); });
+}
+
+void DataReportCertificate::run(const CertificateRun::Context &context, const CertificateSelection &selection,
+                                CertificateRunHost &host)
+{
+    // Everything is read and checked before the list of the last run or any page is touched.
+    const std::optional<ReportDesign> design = DataReportDesigns::design(selection.certType);
+    if (!design) {
+        host.message(QStringLiteral("Invalid Certificate Type"), Icon::Exclamation);
+        host.focusCertType();
+        return;
+    }
+    const QString type = selection.certType.trimmed();
+    const QDate convocationDate = QDate::fromString(selection.convDate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!convocationDate.isValid()) {
+        host.message(QStringLiteral("The Convocation date \"%1\" is not a date as dd/mm/yyyy; nothing was printed.")
+                         .arg(selection.convDate),
+                     Icon::Exclamation);
+        return;
+    }
+    bool numeric = false;
+    const qint64 firstSerial = selection.startSerial.trimmed().toLongLong(&numeric);
+    if (!numeric || firstSerial < 0) {
+        failure(host, QStringLiteral("13"), QStringLiteral("Type mismatch"));
+        return;
+    }
+    const DataReportDesigns::Offsets offsets = DataReportDesigns::Offsets::fromBoxes(selection.offsets);
+
+    DataReportStore store(context.db, context.convoCode);
+    const std::optional<QList<DataReportStore::Row>> rows = store.candidates(selection);
+    if (!rows) {
+        failure(host, store.lastError());
+        return;
+    }
+    if (rows->isEmpty()) {
+        host.message(QStringLiteral("No Records found for the given range"), Icon::Exclamation);
+        host.focusDegree();
+        return;
+    }
+    // Every candidate of the run has the degree of the box, so the first speaks for all.
+    const bool speciality = !rows->first().candidate.fspecial.trimmed().isEmpty();
+    if (type == QLatin1String("1") && speciality) {
+        host.message(QStringLiteral("Wrong Certificate Type is Selected"), Icon::Exclamation);
+        host.focusCertType();
+        return;
+    }
+    if (type == QLatin1String("2") && !speciality) {
+        host.message(QStringLiteral("Speciality is not identified for this Degree"), Icon::Exclamation);
+        host.focusCertType();
+        return;
+    }
+
+    const bool print = selection.operation == QLatin1String("print");
+    CertPrintStore numbers(context.db, context.convoCode);
+    if (print) {
+        const std::optional<QStringList> clashes = numbers.numberClashes(selection.prefix, firstSerial,
+                                                                         int(rows->size()));
+        if (!clashes) {
+            failure(host, numbers.lastError());
+            return;
+        }
+        if (!clashes->isEmpty()) {
+            host.message(QStringLiteral("Certificate No. already exist!!\r") + clashes->join(QLatin1Char('\r')),
+                         Icon::Critical);
+            host.focusDegree();
+            return;
+        }
+    }
+
+    int recorded = 0;
+    for (qsizetype position = 0; position < rows->size(); ++position) {
+        const DataReportStore::Row &row = rows->at(position);
+        const QString certNo = CertNo(selection.prefix, firstSerial + position);
+        host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg No. - ")
+                       + row.candidate.fregno);
+
+        ReportDesign page = *design;
+        if (!DataReportDesigns::place(page, offsets, row.candidate, selection.degree, selection.convDate)) {
+            failure(host, QStringLiteral("6"), QStringLiteral("Overflow"));
+            return;
+        }
+        const Document document = designPage(page);
+        if (!print) {
+            if (!host.previewDocument(document))
+                return;
+            host.delay();
+            continue;
+        }
+
+        // Another operator may have used the number since the run began: no sheet for it.
+        const std::optional<QString> holder = numbers.numberHolder(certNo);
+        if (!holder) {
+            failure(host, numbers.lastError());
+            return;
+        }
+        if (!holder->isEmpty()) {
+            host.message(QStringLiteral("Certificate No. already exist!!\r") + *holder, Icon::Critical);
+            host.focusDegree();
+            return;
+        }
+        QString printError;
+        if (!host.printDocument(document, &printError)) {
+            failure(host, QStringLiteral("482"), printError);
+            return;
+        }
+        QString takenBy;
+        const DataReportStore::Outcome outcome =
+            store.record({row.candidate.fregno, row.fdegree, row.fcollcode, certNo, m_today(), convocationDate,
+                          context.userName, recorded == 0},
+                         &takenBy);
+        switch (outcome) {
+        case DataReportStore::Outcome::Recorded: ++recorded; break;
+        case DataReportStore::Outcome::NumberTaken:
+            host.message(QStringLiteral("Certificate No. already exist!!\r") + takenBy, Icon::Critical);
+            host.focusDegree();
+            return;
+        case DataReportStore::Outcome::NotExactlyOneRow:
+            host.message(QStringLiteral("Certificate No. %1 could not be recorded for Reg. No. %2: its row is gone, "
+                                        "already numbered or not alone. The run is stopped.")
+                             .arg(certNo, row.candidate.fregno),
+                         Icon::Critical);
+            return;
+        case DataReportStore::Outcome::Failed: failure(host, store.lastError()); return;
+        }
+        host.delay();
+    }
+    host.message(QStringLiteral("Printing of Certificates Completed Successfully"), Icon::Information);
+}
