@@ -14,7 +14,9 @@
 #include "support/TestDatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -282,6 +284,60 @@ private slots:
         QCOMPARE(world.output.printed, 0);
         QCOMPARE(world.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")),
                  QStringLiteral("A000001"));
+    }
+
+    void institutionRunThroughWindow()
+    {
+        World world;
+        QVERIFY(world.rows.addMasters());
+        CandidateRow row;
+        for (const char *regNo : {"R1", "R2"}) {
+            row.fregno = QLatin1String(regNo);
+            row.fcertno = QStringLiteral("AB00006") + row.fregno.right(1);
+            QVERIFY(world.rows.add(row));
+            world.folder.write(QStringLiteral("Photos/") + row.fregno + QStringLiteral(".jpg"));
+        }
+        world.folder.write(QStringLiteral("CSV/DCPDF/.keep"));
+        const QString procedure = QStringLiteral("Gen_Data_Report_ZTB");
+        QStringList exported; // the layout lives for one run: what it wrote is kept here
+        int built = 0;
+        CertificateLayouts::registerLayout(procedure, [&exported, &built] {
+            auto made = std::make_unique<TestLayout>();
+            made->rules.serialRange = true;
+            made->rules.askWithoutPhoto = false;
+            made->rules.depositoryPdf = true;
+            made->sideEffect = [&built](const CertificateCandidate &) { ++built; };
+            made->onExport = [&exported](const QString &certNo) { exported << certNo; };
+            return made;
+        });
+        CERTPRINT *w = world.open("N2F");
+        QVERIFY(w);
+        QTRY_COMPARE(world.session.gActiveForm.data(), w);
+        fill(w);
+        w->chk(0)->setChecked(true);
+        w->text(5)->setText(QStringLiteral("12"));
+        w->text(30)->setText(QStringLiteral("10"));
+
+        // The range is refused with its own title, the focus in the ending box.
+        world.dialogs.clearShown();
+        w->VPSproc(QStringLiteral("print"));
+        QCOMPARE(world.dialogs.texts(), QStringList{QStringLiteral("Value should be greater than From certificate no")});
+        QCOMPARE(world.dialogs.shown().first().title, QStringLiteral("Certificate print"));
+        QTRY_COMPARE(QApplication::focusWidget(), w->text(30));
+        QCOMPARE(built, 0);
+
+        // The window's boxes drive the depository run: one PDF per numbered candidate, nothing printed.
+        w->text(5)->setText(QStringLiteral("1"));
+        world.dialogs.clearShown();
+        w->VPSproc(QStringLiteral("print"));
+        QCOMPARE(built, 2);
+        QCOMPARE(exported, QStringList({QStringLiteral("AB000061"), QStringLiteral("AB000062")}));
+        QVERIFY(QFile::exists(world.folder.file(QStringLiteral("CSV/DCPDF/DC_003_R1_F_2023_R.pdf"))));
+        QVERIFY(QFile::exists(world.folder.file(QStringLiteral("CSV/DCPDF/DC_003_R2_F_2023_R.pdf"))));
+        QCOMPARE(world.output.printed, 0);
+        QCOMPARE(w->text(5)->text(), QStringLiteral("3"));
+        QCOMPARE(world.dialogs.texts(), QStringList{QStringLiteral("Printed Successfully")});
+        CertificateLayouts::unregisterLayout(procedure);
     }
 };
 
