@@ -154,12 +154,13 @@ void FieldKeyHandlers::checkLeftField(const QPointer<QWidget> &widget, const QPo
         MsgBox(QStringLiteral("Information should be entered"), MsgButtons::Ok, MsgIcon::Information, kMessage);
         return;
     }
-    if (s.gSkipValidate) {
-        s.gSkipValidate = false;
-        return;
-    }
     const FieldOptions o = m_options.value(widget);
+    const bool backwards = s.gSkipValidate;
+    s.gSkipValidate = false;
+    // A date box is checked in either direction; other checks are skipped on a move back.
     if (o.checkDateFormat && !checkDateField(widget, o))
+        return;
+    if (backwards)
         return;
     if (o.followUp && !o.followUp() && widget)
         widget->setFocus(Qt::OtherFocusReason);
@@ -172,7 +173,7 @@ bool FieldKeyHandlers::checkDateField(QWidget *widget, const FieldOptions &optio
         return true;
     if (!IsValidDate(box->maskedText())) {
         widget->setFocus(Qt::OtherFocusReason);
-        MsgBox(QStringLiteral("Invalid date format"), MsgButtons::Ok, MsgIcon::Exclamation, kMessage);
+        MsgBox(QStringLiteral("Invalid date format"), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     const auto *from = qobject_cast<DateBox *>(m_form->field(options.fromDate));
@@ -183,7 +184,7 @@ bool FieldKeyHandlers::checkDateField(QWidget *widget, const FieldOptions &optio
     const QDate end = QDate::fromString(box->maskedText(), format);
     if (start.isValid() && end.isValid() && start.daysTo(end) < 0) {
         widget->setFocus(Qt::OtherFocusReason);
-        MsgBox(QStringLiteral("From Date should be < To Date"), MsgButtons::Ok, MsgIcon::Exclamation, kMessage);
+        MsgBox(QStringLiteral("From Date should be < To Date"), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -86,12 +86,16 @@ void ReportWriter::writeLine(const QString &line)
         m_error = m_file.errorString();
 }
 
-void ReportWriter::startRow()
+void ReportWriter::endPageIfFull()
 {
     if (m_lineCounter > m_pageLength) {
         writeLine(rule() + FormFeed);
         m_lineCounter = 1;
     }
+}
+
+void ReportWriter::startPageIfDue()
+{
     if (m_firstPagePending || m_lineCounter == 1) {
         m_firstPagePending = false;
         PrintPageHeader(m_width, *this, m_pageNo);
@@ -106,18 +110,27 @@ void ReportWriter::writeDetail(const QString &line)
     ++m_lineCounter;
 }
 
-void ReportWriter::writeGroupHeading(const QString &heading)
+void ReportWriter::writeGroupHeading(const QString &heading, bool counted)
 {
     writeLine();
     writeLine(heading);
     writeLine(QString(heading.size(), QLatin1Char('~')));
-    m_lineCounter += 3;
+    if (counted)
+        m_lineCounter += 3;
 }
 
-void ReportWriter::writeEnd()
+void ReportWriter::endSection(const QString &endLine)
+{
+    writeRule();
+    writeLine(endLine);
+    writeLine(QString(endLine.size(), QLatin1Char('~')) + FormFeed);
+    m_lineCounter = 1;
+}
+
+void ReportWriter::writeEnd(bool formFeed)
 {
     const QString end = QStringLiteral("End of Report");
     writeRule();
     writeLine(end);
-    writeLine(QString(end.size(), QLatin1Char('~')));
+    writeLine(QString(end.size(), QLatin1Char('~')) + (formFeed ? QString(FormFeed) : QString()));
 }

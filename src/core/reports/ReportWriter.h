@@ -67,15 +67,30 @@ public:
     // heading on every page.
     void setPageTitles(std::function<void(ReportWriter &)> titles) { m_titles = std::move(titles); }
     // Call before each row: ends a full page and starts a page (heading and titles) as needed.
-    void startRow();
+    void startRow() { endPageIfFull(); startPageIfDue(); }
+    // The two halves of startRow, for reports that close a group in between.
+    void endPageIfFull();
+    void startPageIfDue();
     // A detail line, counted.
     void writeDetail(const QString &line);
-    // A group heading: an empty line, the heading and a "~" underline, counted as three lines.
-    void writeGroupHeading(const QString &heading);
+    // A group heading: an empty line, the heading and a "~" underline, counted as three lines
+    // unless the report leaves its group lines uncounted.
+    void writeGroupHeading(const QString &heading, bool counted = true);
     // Lines the report counts itself (totals, extra lines of one row).
     void countLines(int lines) { m_lineCounter += lines; }
-    // After the last row: the rule, "End of Report" and its underline.
-    void writeEnd();
+    // Ends a section: the rule, its end line and a "~" underline with a form feed; the next row
+    // starts a new page.
+    void endSection(const QString &endLine);
+    // The next row starts a fresh page numbering from 1.
+    void restartPageNumbers()
+    {
+        m_pageNo = 0;
+        m_lineCounter = 1;
+        m_firstPagePending = true;
+    }
+    // After the last row: the rule, "End of Report" and its underline (with a form feed when
+    // the report ends its last page with one).
+    void writeEnd(bool formFeed = false);
 
 private:
     Session &m_session;

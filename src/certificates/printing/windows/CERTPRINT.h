@@ -2,7 +2,7 @@
 
 #include "certificates/printing/CertificateRun.h"
 #include "certificates/printing/CertificateSelection.h"
-#include "certificates/printing/windows/ReportForm.h"
+#include "core/forms/ReportForm.h"
 
 #include <QList>
 #include <functional>
