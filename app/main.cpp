@@ -17,6 +17,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/FontSubstitutes.h"
 #include "platform/kannada/KannadaFontCheck.h"
+#include "reports/windows/ReportWindows.h"
 #include "students/StudentWindows.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerAdminEntries(registry);
     registerUserEntries(registry);
     registerMasterWindows(registry, session);
+    registerReportWindows(registry);
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });

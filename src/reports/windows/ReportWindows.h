@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Registers the register windows with their menu entries.
+void registerReportWindows(WindowRegistry &registry);
