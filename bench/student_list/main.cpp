@@ -1,0 +1,86 @@
+// Builds 100,000 candidates of one degree in 250 colleges (half of them printed) in a fresh
+// SQLite database, writes the student list over every college and prints how long it took.
+#include "core/session/Session.h"
+#include "core/startup/SchemaUpdater.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "reports/data/StudentListReport.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int candidateCount = 100000;
+constexpr int collegeCount = 250;
+
+bool fill(const QSqlDatabase &db)
+{
+    Transaction transaction(db);
+    QSqlQuery rows(db);
+    if (!Sql::exec(rows, QStringLiteral("INSERT INTO degree (fdegree, fdescpn, fspecial) VALUES ('BSC', "
+                                        "'Bachelor of Science', 'Physics')")))
+        return false;
+    rows.prepare(QStringLiteral("INSERT INTO college (fcollcode, fcollname) VALUES (?, ?)"));
+    for (int c = 0; c < collegeCount; ++c) {
+        rows.addBindValue(QStringLiteral("%1").arg(c + 1, 4, 10, QLatin1Char('0')));
+        rows.addBindValue(QStringLiteral("College number %1").arg(c + 1));
+        if (!rows.exec())
+            return false;
+    }
+    rows.prepare(QStringLiteral("INSERT INTO convo (fregno, fdegree, fcollcode, fconvocode, fname, fyear, fclasscode, "
+                                "fcertno, fdate) VALUES (?, 'BSC', ?, 'C26', ?, '2025', 'FC', ?, ?)"));
+    const QVariant printedOn = Sql::toDbValue(db, QDate(2026, 3, 5));
+    for (int i = 0; i < candidateCount; ++i) {
+        const bool printed = i % 2 == 0;
+        rows.addBindValue(QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0')));
+        rows.addBindValue(QStringLiteral("%1").arg(i % collegeCount + 1, 4, 10, QLatin1Char('0')));
+        rows.addBindValue(QStringLiteral("CANDIDATE NAME %1").arg(i));
+        rows.addBindValue(printed ? QVariant(QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0'))) : QVariant());
+        rows.addBindValue(printed ? printedOn : QVariant());
+        if (!rows.exec())
+            return false;
+    }
+    return transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    DbTarget target;
+    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
+    OpenResult opened = openConnection(target, QStringLiteral("bench"));
+    QSqlError error;
+    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db)) {
+        std::fprintf(stderr, "could not build the data\n");
+        return 1;
+    }
+    Session session;
+    session.gConn = opened.db;
+    StudentListSelection selection;
+    selection.convoCode = QStringLiteral("C26");
+    selection.convoName = QStringLiteral("March 2026");
+    selection.degree = QStringLiteral("BSC");
+    selection.fromCollege = QStringLiteral("0000");
+    selection.toCollege = QStringLiteral("ZZZZ");
+
+    QElapsedTimer timer;
+    timer.start();
+    const ReportOutcome outcome = writeStudentList({session, dir.filePath(QStringLiteral("REP001.Prn")), {}, {}}, selection);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (!outcome.written()) {
+        std::fprintf(stderr, "the list failed: %s\n", qPrintable(outcome.errorText));
+        return 1;
+    }
+    std::printf("%d candidates listed\n", candidateCount);
+    std::printf("student_list: %.2f s\n", seconds);
+    return 0;
+}
