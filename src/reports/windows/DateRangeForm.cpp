@@ -1,0 +1,84 @@
+#include "DateRangeForm.h"
+
+#include "core/forms/DateBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+} // namespace
+
+DateRangeForm::DateRangeForm(const QString &navigation, QWidget *parent)
+    : ReportForm(parent)
+    , m_navigation(navigation)
+{
+    setMoveLetters(QStringLiteral("TM"));
+}
+
+QGridLayout *DateRangeForm::buildRanges(bool paleYellowDescriptions, int &nextRow)
+{
+    auto *frame = new QWidget(this);
+    auto *grid = new QGridLayout(frame);
+    int row = 0;
+    // Created in the order of the Tab key: the dates, the code boxes, then the descriptions.
+    grid->addWidget(new QLabel(QStringLiteral("From Date"), frame), row, 0);
+    grid->addWidget(addDateBox(0, QStringLiteral("From Date in dd/mm/yyyy format"), frame), row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("To Date"), frame), row, 0);
+    grid->addWidget(addDateBox(1, QStringLiteral("To Date in dd/mm/yyyy format"), frame), row++, 1);
+    const struct
+    {
+        int code;
+        const char *label;
+        int maxLength;
+    } boxes[] = {{0, "From Degree", 5}, {1, "To Degree", 5}, {2, "From College", 4}, {3, "To College", 4}};
+    for (const auto &b : boxes) {
+        const QString label = QLatin1String(b.label);
+        grid->addWidget(new QLabel(label, frame), row + b.code, 0);
+        grid->addWidget(addCodeBox(b.code, label, b.maxLength, frame), row + b.code, 1);
+    }
+    for (const auto &b : boxes)
+        grid->addWidget(addDescriptionBox(10 + b.code, b.code < 2 ? 100 : 50, frame, paleYellowDescriptions),
+                        row + b.code, 2, 1, 2);
+    nextRow = row + 4;
+    addFrame(frame);
+
+    for (int code : {0, 1})
+        setLookup(code, 10 + code, [this] { return degreeLookup(); });
+    for (int code : {2, 3})
+        setLookup(code, 10 + code, [this] { return collegeLookup(); });
+    setLeaveRule(0, [this] {
+        widenOrCopy(0, 1, text(0)->text().trimmed() == QLatin1String("0"), QStringLiteral("00000"),
+                    QStringLiteral("ZZZZZ"));
+        return true;
+    });
+    setLeaveRule(2, [this] {
+        widenOrCopy(2, 3, text(2)->text().trimmed() == QLatin1String("0"), QStringLiteral("0000"),
+                    QStringLiteral("ZZZZ"));
+        return true;
+    });
+    return grid;
+}
+
+void DateRangeForm::activateSelection()
+{
+    setDatesToday();
+    setFocusLists(QStringLiteral("M0,M1,T0,T1,T2,T3"), m_navigation);
+    setStatusPanel(1, QString());
+}
+
+CodeRanges DateRangeForm::ranges() const
+{
+    return {text(0)->text(), text(1)->text(), text(2)->text(), text(3)->text()};
+}
+
+QDate DateRangeForm::fromDate() const
+{
+    return QDate::fromString(mskdt(0)->maskedText(), dateFormat);
+}
+
+QDate DateRangeForm::toDate() const
+{
+    return QDate::fromString(mskdt(1)->maskedText(), dateFormat);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/forms/ReportForm.h"
+#include "reports/data/RangeListReports.h"
+
+#include <QDate>
+
+class QGridLayout;
+
+// The register windows of certificates by day: From and To date boxes (today at every
+// activation), a degree range and a college range with description boxes that the look-ups
+// fill. "0" in From Degree means every degree, in From College every college; any other From
+// code is copied into its To box.
+class DateRangeForm : public ReportForm
+{
+    Q_OBJECT
+
+public:
+    CodeRanges ranges() const;
+    QDate fromDate() const;
+    QDate toDate() const;
+
+protected:
+    // navigation: the window's Enter/Down order (the mandatory boxes are the six range boxes).
+    DateRangeForm(const QString &navigation, QWidget *parent = nullptr);
+
+    // Builds the frame with the boxes; the window adds its options to the returned grid below
+    // the row it gives.
+    QGridLayout *buildRanges(bool paleYellowDescriptions, int &nextRow);
+    virtual Lookup degreeLookup() const = 0;
+    virtual Lookup collegeLookup() const = 0;
+
+    void activateSelection() override;
+
+private:
+    QString m_navigation;
+};
