@@ -88,10 +88,14 @@ void ReportWriter::writeLine(const QString &line)
 
 void ReportWriter::endPageIfFull()
 {
-    if (m_lineCounter > m_pageLength) {
-        writeLine(rule() + FormFeed);
-        m_lineCounter = 1;
-    }
+    if (m_lineCounter > m_pageLength)
+        endPage();
+}
+
+void ReportWriter::endPage()
+{
+    writeLine(rule() + FormFeed);
+    m_lineCounter = 1;
 }
 
 void ReportWriter::startPageIfDue()

@@ -70,6 +70,8 @@ public:
     void startRow() { endPageIfFull(); startPageIfDue(); }
     // The two halves of startRow, for reports that close a group in between.
     void endPageIfFull();
+    // Ends the page now: the rule with a form feed; the next row starts a new page.
+    void endPage();
     void startPageIfDue();
     // A detail line, counted.
     void writeDetail(const QString &line);

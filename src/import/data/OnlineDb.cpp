@@ -92,7 +92,8 @@ bool connectOnlineDb(Session &session, QString *error)
             db.setUserName(server.user);
             db.setPassword(server.password);
             db.setDatabaseName(session.gOnlineDb);
-            db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
+            // Matched rather than changed rows: an update that sets the values a row already holds still counts.
+            db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15;CLIENT_FOUND_ROWS"));
             if (db.open()) {
                 session.gOnlineConn = db;
                 return true;

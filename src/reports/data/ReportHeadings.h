@@ -18,5 +18,7 @@ inline const QString online1 = QStringLiteral("Sl.  Reg.        Student         
 inline const QString online2 = QStringLiteral("No.  No.         Name                                    ");
 inline const QString datewise1 = QStringLiteral("Sl.  Reg.        Student                 Cert.   Degree           College      ");
 inline const QString datewise2 = QStringLiteral("No.  No.         Name                     No.                           ");
+inline const QString ledger1 = QStringLiteral(" Sl.   Reg.        Student                        Class/    Cert.       Cert.            Remarks");
+inline const QString ledger2 = QStringLiteral(" No.   No.         Name                           Grade     No.         Date");
 
 } // namespace ReportHeadings
