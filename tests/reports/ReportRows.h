@@ -53,6 +53,30 @@ inline bool addCandidate(const QSqlDatabase &db, const QString &regNo, const QSt
     return insertRow(db, QStringLiteral("convo"), columns);
 }
 
+// Masters the register tests share: degrees BSC (Physics) and BA, colleges 0012 (Mysuru) and
+// 0020 (no town), convocation C26 "March 2026" of 12-03-2026.
+inline bool addReportMasters(const QSqlDatabase &db)
+{
+    return insertRow(db, QStringLiteral("degree"),
+                     {{QStringLiteral("fdegree"), QStringLiteral("BSC")},
+                      {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Science")},
+                      {QStringLiteral("fspecial"), QStringLiteral("Physics")}})
+        && insertRow(db, QStringLiteral("degree"),
+                     {{QStringLiteral("fdegree"), QStringLiteral("BA")},
+                      {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Arts")}})
+        && insertRow(db, QStringLiteral("college"),
+                     {{QStringLiteral("fcollcode"), QStringLiteral("0012")},
+                      {QStringLiteral("fcollname"), QStringLiteral("Govt College")},
+                      {QStringLiteral("ftown"), QStringLiteral("Mysuru")}})
+        && insertRow(db, QStringLiteral("college"),
+                     {{QStringLiteral("fcollcode"), QStringLiteral("0020")},
+                      {QStringLiteral("fcollname"), QStringLiteral("City College")}})
+        && insertRow(db, QStringLiteral("masconvo"),
+                     {{QStringLiteral("fconvocode"), QStringLiteral("C26")},
+                      {QStringLiteral("fconvoname"), QStringLiteral("March 2026")},
+                      {QStringLiteral("fdate"), QStringLiteral("12-03-2026")}});
+}
+
 // The lines of a report file (CR LF line ends); the last line has no line end after it.
 inline QStringList reportLines(const QString &path)
 {

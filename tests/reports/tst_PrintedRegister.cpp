@@ -40,25 +40,6 @@ class tst_PrintedRegister : public QObject
 {
     Q_OBJECT
 
-    static bool masters(const QSqlDatabase &db)
-    {
-        return insertRow(db, QStringLiteral("degree"),
-                         {{QStringLiteral("fdegree"), QStringLiteral("BSC")},
-                          {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Science")},
-                          {QStringLiteral("fspecial"), QStringLiteral("Physics")}})
-            && insertRow(db, QStringLiteral("degree"),
-                         {{QStringLiteral("fdegree"), QStringLiteral("BA")},
-                          {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Arts")}})
-            && insertRow(db, QStringLiteral("college"),
-                         {{QStringLiteral("fcollcode"), QStringLiteral("0012")},
-                          {QStringLiteral("fcollname"), QStringLiteral("Govt College")},
-                          {QStringLiteral("ftown"), QStringLiteral("Mysuru")}})
-            && insertRow(db, QStringLiteral("masconvo"),
-                         {{QStringLiteral("fconvocode"), QStringLiteral("C26")},
-                          {QStringLiteral("fconvoname"), QStringLiteral("March 2026")},
-                          {QStringLiteral("fdate"), QStringLiteral("12-03-2026")}});
-    }
-
 private slots:
     void datewiseGroupsAndPages_data() { TestDatabase::addBackendColumn(); }
     void datewiseGroupsAndPages()
@@ -67,7 +48,7 @@ private slots:
         ReportWorld w(backend);
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText());
         const QSqlDatabase db = w.tdb.db();
-        QVERIFY(masters(db));
+        QVERIFY(addReportMasters(db));
         const QDateTime day3(QDate(2026, 3, 3), QTime(16, 45));
         QVERIFY(addCandidate(db, QStringLiteral("R000"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26"),
                              printed(QStringLiteral("A000100"), QDate(2026, 3, 1), day3, db)));
@@ -110,7 +91,7 @@ private slots:
     {
         ReportWorld w(QStringLiteral("sqlite"));
         const QSqlDatabase db = w.tdb.db();
-        QVERIFY(masters(db));
+        QVERIFY(addReportMasters(db));
         QVERIFY(insertRow(db, QStringLiteral("masconvo"), {{QStringLiteral("fconvocode"), QStringLiteral("C25")},
                                                           {QStringLiteral("fconvoname"), QStringLiteral("March 2025")}}));
         const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
@@ -151,7 +132,7 @@ private slots:
         ReportWorld w(backend);
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText());
         const QSqlDatabase db = w.tdb.db();
-        QVERIFY(masters(db));
+        QVERIFY(addReportMasters(db));
         const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
         for (int i = 1; i <= 26; ++i)
             QVERIFY(addCandidate(db, QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("BSC"),
@@ -190,7 +171,7 @@ private slots:
     {
         ReportWorld w(QStringLiteral("sqlite"));
         const QSqlDatabase db = w.tdb.db();
-        QVERIFY(masters(db));
+        QVERIFY(addReportMasters(db));
         const QDateTime day(QDate(2026, 3, 5), QTime(9, 0));
         QVERIFY(addCandidate(db, QStringLiteral("R001"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26"),
                              printed(QStringLiteral("A000012"), QDate(2026, 3, 1), day, db)));
@@ -222,7 +203,7 @@ private slots:
             QSKIP("no MariaDB server (DQX_TEST_MYSQL)");
         ReportWorld w(QStringLiteral("sqlite"));
         const QSqlDatabase db = w.tdb.db();
-        QVERIFY(masters(db));
+        QVERIFY(addReportMasters(db));
         const QString database = QStringLiteral("dqx_reports_online_%1").arg(QCoreApplication::applicationPid());
         IniFile ini(w.folder.file(QStringLiteral("Quillora.INI")));
         ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("SERVER"), spec.section(QLatin1Char(':'), 0, 0));

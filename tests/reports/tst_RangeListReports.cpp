@@ -24,24 +24,6 @@ class tst_RangeListReports : public QObject
                                            {regNo});
             return value ? value->toString() : QStringLiteral("none");
         }
-        bool masters()
-        {
-            const QSqlDatabase db = tdb.db();
-            return insertRow(db, QStringLiteral("degree"),
-                             {{QStringLiteral("fdegree"), QStringLiteral("BSC")},
-                              {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Science")},
-                              {QStringLiteral("fspecial"), QStringLiteral("Physics")}})
-                && insertRow(db, QStringLiteral("degree"),
-                             {{QStringLiteral("fdegree"), QStringLiteral("BA")},
-                              {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Arts")}})
-                && insertRow(db, QStringLiteral("college"),
-                             {{QStringLiteral("fcollcode"), QStringLiteral("0012")},
-                              {QStringLiteral("fcollname"), QStringLiteral("Govt College")},
-                              {QStringLiteral("ftown"), QStringLiteral("Mysuru")}})
-                && insertRow(db, QStringLiteral("college"),
-                             {{QStringLiteral("fcollcode"), QStringLiteral("0020")},
-                              {QStringLiteral("fcollname"), QStringLiteral("City College")}});
-        }
     };
 
     static ActivatedListSelection activated(const QString &photos, bool pendingOnly)
@@ -62,7 +44,7 @@ private slots:
         QFETCH(QString, backend);
         World w(backend);
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText());
-        QVERIFY(w.masters());
+        QVERIFY(addReportMasters(w.tdb.db()));
         const QSqlDatabase db = w.tdb.db();
         QVERIFY(addCandidate(db, QStringLiteral("R001"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26")));
         QVERIFY(addCandidate(db, QStringLiteral("R002"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26")));
@@ -103,7 +85,7 @@ private slots:
     void activatedListByCollege()
     {
         World w(QStringLiteral("sqlite"));
-        QVERIFY(w.masters());
+        QVERIFY(addReportMasters(w.tdb.db()));
         const QSqlDatabase db = w.tdb.db();
         for (const auto &[regNo, degree, college] :
              {std::tuple{"R1", "BA", "0012"}, std::tuple{"R2", "BSC", "0012"}, std::tuple{"R3", "BSC", "0020"}})
@@ -128,7 +110,7 @@ private slots:
     void onlineListByConvocation()
     {
         World w(QStringLiteral("sqlite"));
-        QVERIFY(w.masters());
+        QVERIFY(addReportMasters(w.tdb.db()));
         const QSqlDatabase db = w.tdb.db();
         const Columns paid{{QStringLiteral("ffeepaid"), QStringLiteral("T")}};
         QVERIFY(addCandidate(db, QStringLiteral("R1"), QStringLiteral("BA"), QStringLiteral("0012"), QStringLiteral("C2"), paid));
@@ -165,7 +147,7 @@ private slots:
         QFETCH(QString, backend);
         World w(backend);
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText());
-        QVERIFY(w.masters());
+        QVERIFY(addReportMasters(w.tdb.db()));
         const QSqlDatabase db = w.tdb.db();
         QVERIFY(addCandidate(db, QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26")));
         QVERIFY(addCandidate(db, QStringLiteral("R2"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26")));

@@ -16,21 +16,11 @@ class tst_RegisterWindows : public QObject
 {
     Q_OBJECT
 
-    static bool masters(const QSqlDatabase &db)
-    {
-        return insertRow(db, QStringLiteral("degree"),
-                         {{QStringLiteral("fdegree"), QStringLiteral("BA")},
-                          {QStringLiteral("fdescpn"), QStringLiteral("Bachelor of Arts")}})
-            && insertRow(db, QStringLiteral("college"),
-                         {{QStringLiteral("fcollcode"), QStringLiteral("0012")},
-                          {QStringLiteral("fcollname"), QStringLiteral("Govt College")}});
-    }
-
 private slots:
     void activatedListByKeys()
     {
         RegisterBench b;
-        QVERIFY(masters(b.database.db()));
+        QVERIFY(addReportMasters(b.database.db()));
         QVERIFY(addCandidate(b.database.db(), QStringLiteral("R1"), QStringLiteral("BA"), QStringLiteral("0012"),
                              QStringLiteral("C26")));
         b.show(registerReportWindows);
@@ -70,7 +60,7 @@ private slots:
     void onlineListByKeys()
     {
         RegisterBench b;
-        QVERIFY(masters(b.database.db()));
+        QVERIFY(addReportMasters(b.database.db()));
         for (const char *convo : {"C1", "C2"})
             QVERIFY(addCandidate(b.database.db(), QStringLiteral("R") + QLatin1String(convo), QStringLiteral("BA"),
                                  QStringLiteral("0012"), QLatin1String(convo), {{QStringLiteral("ffeepaid"), QStringLiteral("T")}}));
@@ -91,7 +81,7 @@ private slots:
     void cancelledListDatesByKeys()
     {
         RegisterBench b;
-        QVERIFY(masters(b.database.db()));
+        QVERIFY(addReportMasters(b.database.db()));
         const QSqlDatabase db = b.database.db();
         QVERIFY(addCandidate(db, QStringLiteral("R1"), QStringLiteral("BA"), QStringLiteral("0012"), QStringLiteral("C26")));
         QVERIFY(insertRow(db, QStringLiteral("certcan"),

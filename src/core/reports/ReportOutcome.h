@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QSqlError>
+#include <QVariantList>
 #include <QString>
 #include <functional>
 
+class QSqlQuery;
 class ReportWriter;
 class Session;
 
@@ -46,3 +48,10 @@ struct ReportTarget
 bool openReport(ReportWriter &writer, const ReportTarget &target, ReportOutcome &outcome);
 // Closes the file; a report whose writing failed on the way ends as a failure.
 ReportOutcome closeReport(ReportWriter &writer, const ReportOutcome &outcome);
+
+// Runs a report's statement and reads its first row; false, with the failure or "nothing
+// selected" in outcome, when there is none.
+bool selectFirstRow(QSqlQuery &query, const QString &sql, const QVariantList &values, ReportOutcome &outcome);
+// After the last row: a failure to read the rows ends the report as failed; else writeEnding
+// writes the closing lines and the report is done. The file is closed either way.
+ReportOutcome finishRows(ReportWriter &writer, const QSqlQuery &query, const std::function<void()> &writeEnding);

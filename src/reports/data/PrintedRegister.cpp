@@ -53,11 +53,6 @@ QVariantList printedValues(const QSqlDatabase &db, const PrintedSelection &s)
     return values;
 }
 
-ReportOutcome emptyOrFailed(const QSqlQuery &query)
-{
-    return query.lastError().isValid() ? ReportOutcome::failed(query.lastError()) : ReportOutcome::nothingSelected();
-}
-
 // A CSV field as RFC 4180 has it: quoted when it holds a comma, a quote or a line break.
 QString csvField(const QString &value)
 {
@@ -79,12 +74,10 @@ ReportOutcome writeDatewiseList(const ReportTarget &target, const PrintedSelecti
         return outcome;
     const QSqlDatabase db = target.session.gConn;
     QSqlQuery query(db);
-    if (!Sql::exec(query,
+    if (!selectFirstRow(query,
                    printedSql(QStringLiteral("c.fregno, c.fname, c.fcertno, d.fdescpn, g.fcollname, c.fdate"), false),
-                   printedValues(db, s)))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, emptyOrFailed(query));
+                   printedValues(db, s), outcome))
+        return closeReport(writer, outcome);
 
     writer.setPageTitles([&s](ReportWriter &w) {
         w.writeTitle(s.convoName + QStringLiteral(" Convocation"));
@@ -111,10 +104,7 @@ ReportOutcome writeDatewiseList(const ReportTarget &target, const PrintedSelecti
              ReportWriter::padText(query.value(3).toString(), 15), ReportWriter::padText(query.value(4).toString(), 15)}));
         ++serial;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeEnd();
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&writer] { writer.writeEnd(); });
 }
 
 ReportOutcome writeConvocationSummary(const ReportTarget &target, const PrintedSelection &s,
@@ -128,16 +118,14 @@ ReportOutcome writeConvocationSummary(const ReportTarget &target, const PrintedS
     QSqlQuery query(db);
     QVariantList values{s.ranges.fromDegree, s.ranges.toDegree};
     values += dayRange(db, s);
-    if (!Sql::exec(query,
+    if (!selectFirstRow(query,
                    QStringLiteral("select c.fconvocode, m.fconvoname, count(c.fdegree) from convo c join masconvo m"
                                   " on m.fconvocode = c.fconvocode where coalesce(c.fconvocode, '') <> ''"
                                   " and coalesce(c.fdegree, '') <> '' and coalesce(c.fcertno, '') <> ''"
                                   " and c.fdegree between ? and ? and c.fprintdate >= ? and c.fprintdate < ?"
                                   " group by c.fconvocode, m.fconvoname order by c.fconvocode, m.fconvoname"),
-                   values))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, emptyOrFailed(query));
+                   values, outcome))
+        return closeReport(writer, outcome);
     if (announce)
         announce();
 
@@ -166,13 +154,12 @@ ReportOutcome writeConvocationSummary(const ReportTarget &target, const PrintedS
         total += count;
         ++serial;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeThinRule();
-    writer.writeLine(QString(9, QLatin1Char(' ')) + QStringLiteral("Total Certificates").leftJustified(43, QLatin1Char(' '))
-                     + ReportWriter::padNumber(QString::number(total), 7));
-    writer.writeEnd();
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&] {
+        writer.writeThinRule();
+        writer.writeLine(QString(9, QLatin1Char(' ')) + QStringLiteral("Total Certificates").leftJustified(43, QLatin1Char(' '))
+                         + ReportWriter::padNumber(QString::number(total), 7));
+        writer.writeEnd();
+    });
 }
 
 ReportOutcome writeConvocationLedger(const ReportTarget &target, const PrintedSelection &s, bool printedOnly)
@@ -192,7 +179,7 @@ ReportOutcome writeConvocationLedger(const ReportTarget &target, const PrintedSe
     values << code(s.ranges.fromDegree) << code(s.ranges.toDegree) << code(s.ranges.fromCollege)
            << code(s.ranges.toCollege) << s.convoCode;
     // The convocation's own date is kept apart from the candidate's certificate date.
-    if (!Sql::exec(query,
+    if (!selectFirstRow(query,
                    QStringLiteral("select c.fregno, c.fname, c.fclasscode, c.fcertno, c.fprintdate, c.fexamdate, c.fdegree,"
                                   " c.fcollcode, d.fdescpn, coalesce(d.fspecial, ''), m.fdate as convodate, g.fcollname,"
                                   " g.ftown from convo c join degree d on d.fdegree = c.fdegree"
@@ -201,10 +188,8 @@ ReportOutcome writeConvocationLedger(const ReportTarget &target, const PrintedSe
                        + printed
                        + QStringLiteral(" and c.fdegree between ? and ? and c.fcollcode between ? and ?"
                                         " and c.fconvocode = ? order by c.fcollcode, c.fdegree, c.fregno"),
-                   values))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, emptyOrFailed(query));
+                   values, outcome))
+        return closeReport(writer, outcome);
 
     writer.setPageTitles([&query, &s](ReportWriter &w) {
         const QString speciality = query.value(9).toString();
@@ -250,10 +235,7 @@ ReportOutcome writeConvocationLedger(const ReportTarget &target, const PrintedSe
         previousDegree = degree;
         previousCollege = college;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeEnd();
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&writer] { writer.writeEnd(); });
 }
 
 RegisterRunResult exportPrintedCsv(const ReportTarget &target, const PrintedSelection &s, const QString &dataFolder,
@@ -262,19 +244,13 @@ RegisterRunResult exportPrintedCsv(const ReportTarget &target, const PrintedSele
     RegisterRunResult result;
     const QSqlDatabase db = target.session.gConn;
     QSqlQuery query(db);
-    if (!Sql::exec(query,
-                   printedSql(QStringLiteral("c.fdegree, c.fyear, c.fexamtype, c.fcollcode, c.fregno, c.fcertno, "
-                                             "c.fprintdate, c.fdate"),
-                              false),
-                   printedValues(db, s))) {
-        result.outcome = ReportOutcome::failed(query.lastError());
-        return result;
-    }
     // Nothing selected: an earlier export of the day stays as it was.
-    if (!query.next()) {
-        result.outcome = emptyOrFailed(query);
+    if (!selectFirstRow(query,
+                        printedSql(QStringLiteral("c.fdegree, c.fyear, c.fexamtype, c.fcollcode, c.fregno, c.fcertno, "
+                                                  "c.fprintdate, c.fdate"),
+                                   false),
+                        printedValues(db, s), result.outcome))
         return result;
-    }
     const QDir folder(dataFolder);
     if (!folder.mkpath(QStringLiteral("CSV"))) {
         result.outcome = ReportOutcome::failed(QStringLiteral("0"), QStringLiteral("The folder CSV cannot be made"));
@@ -317,17 +293,11 @@ RegisterRunResult updateOnlineCertificates(const ReportTarget &target, const Pri
     RegisterRunResult result;
     Session &session = target.session;
     QSqlQuery query(session.gConn);
-    if (!Sql::exec(query,
-                   printedSql(QStringLiteral("c.fregno, c.fcertno, c.fdate, c.fdegree, c.fcollcode, c.fconvocode"),
-                              feePaidOnly),
-                   printedValues(session.gConn, s))) {
-        result.outcome = ReportOutcome::failed(query.lastError());
+    if (!selectFirstRow(query,
+                        printedSql(QStringLiteral("c.fregno, c.fcertno, c.fdate, c.fdegree, c.fcollcode, c.fconvocode"),
+                                   feePaidOnly),
+                        printedValues(session.gConn, s), result.outcome))
         return result;
-    }
-    if (!query.next()) {
-        result.outcome = emptyOrFailed(query);
-        return result;
-    }
     if (!openOnline()) {
         // The connection's own message has been shown; the run ends, the program goes on.
         result.connectionFailed = true;

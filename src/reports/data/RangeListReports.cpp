@@ -117,18 +117,13 @@ ActivatedListResult writeActivatedList(const ReportTarget &target, const Activat
     target.status(QStringLiteral("Generating, Please Wait ..."));
     QSqlQuery list(db);
     const QString pending = s.pendingOnly ? QStringLiteral(" and c.isexist = '0'") : QString();
-    if (!Sql::exec(list,
-                   QStringLiteral("select c.fregno, c.fname, c.fexamdate, c.fdegree, c.fcollcode, g.fcollname, g.ftown, "
-                                  "d.fdescpn, coalesce(d.fspecial, '')")
-                       + rangeJoin + pending + active
-                       + QStringLiteral(" and c.fconvocode = ? order by c.fcollcode, c.fdegree, c.fregno"),
-                   values)) {
-        result.outcome = closeReport(writer, ReportOutcome::failed(list.lastError()));
-        return result;
-    }
-    if (!list.next()) {
-        result.outcome = closeReport(writer, list.lastError().isValid() ? ReportOutcome::failed(list.lastError())
-                                                                        : ReportOutcome::nothingSelected());
+    if (!selectFirstRow(list,
+                        QStringLiteral("select c.fregno, c.fname, c.fexamdate, c.fdegree, c.fcollcode, g.fcollname, "
+                                       "g.ftown, d.fdescpn, coalesce(d.fspecial, '')")
+                            + rangeJoin + pending + active
+                            + QStringLiteral(" and c.fconvocode = ? order by c.fcollcode, c.fdegree, c.fregno"),
+                        values, result.outcome)) {
+        result.outcome = closeReport(writer, result.outcome);
         return result;
     }
 
@@ -176,12 +171,7 @@ ActivatedListResult writeActivatedList(const ReportTarget &target, const Activat
         previousDegree = degree;
         previousCollege = college;
     } while (list.next());
-    if (list.lastError().isValid()) {
-        result.outcome = closeReport(writer, ReportOutcome::failed(list.lastError()));
-        return result;
-    }
-    writer.writeEnd();
-    result.outcome = closeReport(writer, ReportOutcome::done());
+    result.outcome = finishRows(writer, list, [&writer] { writer.writeEnd(); });
     return result;
 }
 
@@ -193,15 +183,12 @@ ReportOutcome writeOnlineList(const ReportTarget &target, const OnlineListSelect
         return outcome;
     QSqlQuery query(target.session.gConn);
     const QString notActive = s.notActiveOnly ? QStringLiteral(" and coalesce(c.factive, '') <> 'T'") : QString();
-    if (!Sql::exec(query,
+    if (!selectFirstRow(query,
                    QStringLiteral("select c.fregno, c.fname, c.fdegree, d.fdescpn, c.fcollcode, coalesce(c.fconvocode, '')")
                        + rangeJoin + QStringLiteral(" and c.ffeepaid = 'T'") + notActive
                        + QStringLiteral(" order by coalesce(c.fconvocode, ''), c.fdegree, c.fcollcode, c.fregno"),
-                   rangeValues(s.ranges)))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, query.lastError().isValid() ? ReportOutcome::failed(query.lastError())
-                                                                : ReportOutcome::nothingSelected());
+                   rangeValues(s.ranges), outcome))
+        return closeReport(writer, outcome);
 
     const QString &heading1 = ReportHeadings::online1;
     const QString &heading2 = ReportHeadings::online2;
@@ -231,10 +218,7 @@ ReportOutcome writeOnlineList(const ReportTarget &target, const OnlineListSelect
              ReportWriter::padText(query.value(4).toString(), 4)}));
         ++serial;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeEnd();
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&writer] { writer.writeEnd(); });
 }
 
 ReportOutcome writeCancelledList(const ReportTarget &target, const CancelledListSelection &s)
@@ -249,7 +233,7 @@ ReportOutcome writeCancelledList(const ReportTarget &target, const CancelledList
     QVariantList values{Sql::toDbValue(db, s.fromDate), Sql::toDbValue(db, s.toDate.addDays(1))};
     values += rangeValues(s.ranges);
     values << s.convoCode;
-    if (!Sql::exec(query,
+    if (!selectFirstRow(query,
                    QStringLiteral("select k.fregno, c.fname, k.fcertno, k.fdegree, k.fcollcode, k.fremarks, k.fdate"
                                   " from certcan k join convo c on c.fdegree = k.fdegree and c.fcollcode = k.fcollcode"
                                   " and c.fregno = k.fregno join degree d on d.fdegree = k.fdegree"
@@ -257,11 +241,8 @@ ReportOutcome writeCancelledList(const ReportTarget &target, const CancelledList
                                   " where k.fdate >= ? and k.fdate < ? and k.fdegree between ? and ?"
                                   " and k.fcollcode between ? and ? and c.fconvocode = ?"
                                   " order by k.fdate, k.fdegree, k.fcollcode, k.fregno"),
-                   values))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, query.lastError().isValid() ? ReportOutcome::failed(query.lastError())
-                                                                : ReportOutcome::nothingSelected());
+                   values, outcome))
+        return closeReport(writer, outcome);
 
     const QString &heading1 = ReportHeadings::cancelled1;
     const QString &heading2 = ReportHeadings::cancelled2;
@@ -291,8 +272,5 @@ ReportOutcome writeCancelledList(const ReportTarget &target, const CancelledList
              ReportWriter::padText(query.value(5).toString(), 20)}));
         ++serial;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeEnd();
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&writer] { writer.writeEnd(); });
 }

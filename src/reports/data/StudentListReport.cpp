@@ -45,10 +45,8 @@ ReportOutcome writeStudentList(const ReportTarget &target, const StudentListSele
     if (s.printedOnly)
         sql += QStringLiteral(" and coalesce(c.fcertno, '') <> ''");
     sql += QStringLiteral(" and c.fconvocode = ? order by c.fdegree, c.fcollcode, c.fregno");
-    if (!Sql::exec(query, sql, {code(s.degree), code(s.fromCollege), code(s.toCollege), s.convoCode}))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, ReportOutcome::nothingSelected());
+    if (!selectFirstRow(query, sql, {code(s.degree), code(s.fromCollege), code(s.toCollege), s.convoCode}, outcome))
+        return closeReport(writer, outcome);
 
     RegisterStore store(db);
     const std::optional<RegisterStore::Degree> degree = store.degree(s.degree);
@@ -93,10 +91,7 @@ ReportOutcome writeStudentList(const ReportTarget &target, const StudentListSele
                                                   ReportWriter::padText(date.toString(dateFormat), 10)}));
         ++serial;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeEnd();
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&writer] { writer.writeEnd(); });
 }
 
 ReportOutcome writeDegreeSummary(const ReportTarget &target, const StudentListSelection &s)
@@ -114,10 +109,8 @@ ReportOutcome writeDegreeSummary(const ReportTarget &target, const StudentListSe
         " where c.fcollcode between ? and ? and c.fconvocode = ?"
         " group by c.fdegree, d.fdescpn, coalesce(d.fspecial, '')"
         " order by coalesce(d.fdescpn, ''), c.fdegree").arg(printed);
-    if (!Sql::exec(query, sql, {code(s.fromCollege), code(s.toCollege), s.convoCode}))
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    if (!query.next())
-        return closeReport(writer, ReportOutcome::nothingSelected());
+    if (!selectFirstRow(query, sql, {code(s.fromCollege), code(s.toCollege), s.convoCode}, outcome))
+        return closeReport(writer, outcome);
 
     const QString &heading1 = ReportHeadings::summary1;
     const QString &heading2 = ReportHeadings::summary2;
@@ -149,10 +142,9 @@ ReportOutcome writeDegreeSummary(const ReportTarget &target, const StudentListSe
         printedTotal += printedCount;
         ++serial;
     } while (query.next());
-    if (query.lastError().isValid())
-        return closeReport(writer, ReportOutcome::failed(query.lastError()));
-    writer.writeRule();
-    writer.writeLine(line(QString(), QStringLiteral("Total"), eligible, printedTotal));
-    writer.writeEnd(true);
-    return closeReport(writer, ReportOutcome::done());
+    return finishRows(writer, query, [&] {
+        writer.writeRule();
+        writer.writeLine(line(QString(), QStringLiteral("Total"), eligible, printedTotal));
+        writer.writeEnd(true);
+    });
 }
