@@ -40,6 +40,8 @@ class tst_STUDLIST : public QObject
     };
 
 private slots:
+    void initTestCase() { qputenv("DQX_NO_OPEN", "1"); }
+
     void reportFileFollowsActivations()
     {
         Fixture f;
@@ -140,16 +142,28 @@ private slots:
         QCOMPARE(f.previewed.size(), 1);
         QVERIFY(reportLines(f.form->reportPath()).join(QLatin1Char('\n')).contains(QStringLiteral("Elig.")));
 
-        // A workbook option alone: no preview of the earlier report.
+        // A workbook instead: its file in Workbooks, no preview of the earlier report; Kannada
+        // names win over the ledger.
         f.form->chk(2)->setChecked(false);
-        f.dialogs.answer(MsgAnswer::Ok);
+        f.form->chk(1)->setChecked(true);
         f.preview();
         QCOMPARE(f.previewed.size(), 1);
+        const QStringList books = QDir(f.folder.file(QStringLiteral("Workbooks"))).entryList(QDir::Files);
+        QCOMPARE(books.size(), 1);
+        QVERIFY(books.first().startsWith(QStringLiteral("Kannada names BSC ")));
+
+        // A workbook with nothing selected: its own message, focus to From College, no file.
+        f.form->text(1)->setText(QStringLiteral("9000"));
+        f.form->text(2)->setText(QStringLiteral("9000"));
+        f.dialogs.answer(MsgAnswer::Ok);
+        f.preview();
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("No Records found for the given range"));
+        QCOMPARE(QApplication::focusWidget(), f.form->text(1));
+        QCOMPARE(QDir(f.folder.file(QStringLiteral("Workbooks"))).entryList(QDir::Files).size(), 1);
+        f.form->chk(1)->setChecked(false);
 
         // Nothing selected: the message, focus to Degree, no preview.
         f.form->chk(5)->setChecked(false);
-        f.form->text(1)->setText(QStringLiteral("9000"));
-        f.form->text(2)->setText(QStringLiteral("9000"));
         f.dialogs.answer(MsgAnswer::Ok);
         f.preview();
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("No records found for the range"));

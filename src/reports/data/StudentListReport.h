@@ -13,6 +13,7 @@ struct StudentListSelection
     QString fromCollege; // text(1)
     QString toCollege;   // text(2)
     bool printedOnly = false; // chk(0)
+    bool activeOnly = false;  // chk(3), read by the workbooks
 };
 
 // The candidates of one degree in a college range, college by college (45 lines a page).

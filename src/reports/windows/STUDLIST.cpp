@@ -2,10 +2,13 @@
 
 #include "RegisterLookups.h"
 #include "core/admin/ApplyAppearance.h"
+#include "core/reports/ReportMessages.h"
 #include "core/session/Session.h"
 #include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/files/DataFolder.h"
 #include "reports/data/RegisterStore.h"
+#include "reports/data/StudentWorkbooks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -114,6 +117,7 @@ StudentListSelection STUDLIST::selection() const
     s.fromCollege = text(1)->text();
     s.toCollege = text(2)->text();
     s.printedOnly = chk(0)->isChecked();
+    s.activeOnly = chk(3)->isChecked();
     return s;
 }
 
@@ -122,8 +126,12 @@ void STUDLIST::VPSproc(const QString &operation)
     runPreview(operation, [this] {
         if (chk(2)->isChecked())
             Gen_Report_Data_Sum();
-        else if (chk(1)->isChecked() || chk(4)->isChecked() || chk(5)->isChecked())
-            workbookNotAvailable();
+        else if (chk(1)->isChecked())
+            Gen_Report_Data_Xls();
+        else if (chk(4)->isChecked())
+            Gen_Report_Data_Xls_Convo();
+        else if (chk(5)->isChecked())
+            Gen_Report_Data_Xls_Ledger();
         else
             Gen_Report_Data();
     });
@@ -139,10 +147,40 @@ void STUDLIST::Gen_Report_Data_Sum()
     finishReport(writeDegreeSummary(reportTarget(), selection()), text(0));
 }
 
-void STUDLIST::workbookNotAvailable()
+void STUDLIST::Gen_Report_Data_Xls()
+{
+    finishWorkbook(writeKannadaNamesWorkbook(session(), selection()));
+}
+
+void STUDLIST::Gen_Report_Data_Xls_Convo()
+{
+    finishWorkbook(writeConvocationListWorkbook(session(), selection()));
+}
+
+void STUDLIST::finishWorkbook(const WorkbookRunResult &result)
 {
     // A workbook is never previewed, even after a text report of this activation.
     ReportWritten = false;
-    MsgBox(QStringLiteral("The workbooks are not available in this version of the program."), MsgButtons::Ok,
-           MsgIcon::Exclamation);
+    if (result.outcome.kind == ReportOutcome::Kind::Empty) {
+        MsgBox(QStringLiteral("No Records found for the given range"), MsgButtons::Ok, MsgIcon::Exclamation);
+        text(1)->setFocus(Qt::OtherFocusReason);
+    } else if (result.outcome.kind == ReportOutcome::Kind::Failed) {
+        showReportError(result.outcome.errorNumber, result.outcome.errorText);
+    }
+}
+
+void STUDLIST::Gen_Report_Data_Xls_Ledger()
+{
+    const bool rankList = MsgBox(QStringLiteral("Do you want to generate Ledger only for Rank Students?"),
+                                 MsgButtons::YesNo, MsgIcon::Information, QStringLiteral("Ledger"))
+                          == MsgAnswer::Yes;
+    const WorkbookRunResult result =
+        writeLedgerWorkbook(session(), selection(), rankList, DataFolder::path(QStringLiteral("Photos")));
+    if (result.masterMissing) {
+        ReportWritten = false;
+        MsgBox(QStringLiteral("Master records not found"), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("No records"));
+        text(0)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    finishWorkbook(result);
 }

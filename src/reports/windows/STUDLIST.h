@@ -3,6 +3,8 @@
 #include "core/forms/ReportForm.h"
 #include "reports/data/StudentListReport.h"
 
+struct WorkbookRunResult;
+
 // The student-list window: a degree and a college range of the signed-in convocation; its
 // options choose the list, the degree-wise summary or a workbook.
 class STUDLIST : public ReportForm
@@ -30,5 +32,8 @@ private:
     bool leaveFromCollege();
     void Gen_Report_Data();
     void Gen_Report_Data_Sum();
-    void workbookNotAvailable();
+    void Gen_Report_Data_Xls();
+    void Gen_Report_Data_Xls_Convo();
+    void Gen_Report_Data_Xls_Ledger();
+    void finishWorkbook(const WorkbookRunResult &result);
 };
