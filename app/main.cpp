@@ -19,6 +19,7 @@
 #include "platform/kannada/KannadaFontCheck.h"
 #include "reports/windows/ReportWindows.h"
 #include "students/StudentWindows.h"
+#include "verification/windows/VerificationWindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +38,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerUserEntries(registry);
     registerMasterWindows(registry, session);
     registerReportWindows(registry);
+    registerVerificationWindows(registry);
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });

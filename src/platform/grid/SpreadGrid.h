@@ -91,6 +91,8 @@ public:
 
     // A cell by position.
     QString cellText(int col, int row) const;
+    // The text as stored, without the edit in progress.
+    QString storedCellText(int col, int row) const { return storedText(col, row); }
     void setCellText(int col, int row, const QString &text);
     int cellValue(int col, int row) const;
     void setCellValue(int col, int row, int value);
