@@ -1,3 +1,4 @@
+#include "cancellation/windows/CancellationWindows.h"
 #include "certificates/institution/Institution003Certificate.h"
 #include "certificates/institution/VrdaCertificate.h"
 #include "certificates/older/DataReportCertificate.h"
@@ -39,6 +40,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerMasterWindows(registry, session);
     registerReportWindows(registry);
     registerVerificationWindows(registry);
+    registerCancellationWindows(registry);
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The menu entries of certificate cancellation.
+void registerCancellationWindows(WindowRegistry &registry);
