@@ -1,5 +1,6 @@
 #include "GridEntryForm.h"
 
+#include "core/admin/ApplyAppearance.h"
 #include "core/admin/ColourText.h"
 #include "core/forms/CodeCheckStore.h"
 #include "core/forms/DetailRecordForm.h"
@@ -108,6 +109,16 @@ void GridEntryForm::buildGrid()
     m_spread->setColType(DataColCount, SpreadGrid::CellType::CheckBox);
     m_spread->setColWidth(DataColCount, 1.75);
     m_spread->setColWidth(rowStatusCol(), 0.57);
+}
+
+void GridEntryForm::showEvent(QShowEvent *event)
+{
+    // The window's look once all member controls exist.
+    if (!m_appearanceApplied) {
+        m_appearanceApplied = true;
+        ApplyAppearance(this);
+    }
+    ChildFormShell::showEvent(event);
 }
 
 void GridEntryForm::addHeaderRow(const QString &label, int codeIndex, const QString &tip, int displayIndex)

@@ -98,6 +98,7 @@ protected:
 
     void SetFocusOrder() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool openNavigation(FormError &error) override;
     void restoreToolbar() override;
     void InitGrid();
@@ -179,4 +180,5 @@ private:
     QCheckBox *m_chk = nullptr;
     SpreadGrid *m_spread;
     int m_checkedField = -1;
+    bool m_appearanceApplied = false;
 };
