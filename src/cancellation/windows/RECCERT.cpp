@@ -60,7 +60,7 @@ void RECCERT::showCommands()
     CommandHost *h = host();
     if (!h)
         return;
-    for (const char *word : {"add", "edit", "delete"})
+    for (const char *word : {"add", "edit", "delete", "preview"})
         h->setCommandEnabled(QLatin1String(word), false);
     for (const char *word : {"save", "exit"})
         h->setCommandEnabled(QLatin1String(word), true);
