@@ -13,6 +13,7 @@
 #include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
 #include "core/users/UserMenuEntries.h"
+#include "documents/letters/windows/LetterWindows.h"
 #include "import/windows/ImportWindows.h"
 #include "masters/windows/MasterWindows.h"
 #include "platform/files/DataFolder.h"
@@ -41,6 +42,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerReportWindows(registry);
     registerVerificationWindows(registry);
     registerCancellationWindows(registry);
+    registerLetterWindows(registry);
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });

@@ -1,6 +1,5 @@
 #include "CERTDATELIST.h"
 
-#include "RegisterLookups.h"
 #include "core/admin/ApplyAppearance.h"
 #include "core/forms/DateBox.h"
 #include "core/reports/ReportMessages.h"
@@ -48,21 +47,6 @@ CERTDATELIST::CERTDATELIST(QWidget *parent)
         });
     }
     ApplyAppearance(this);
-}
-
-ReportForm::Lookup CERTDATELIST::degreeLookup() const
-{
-    return {QStringLiteral("degree"), RegisterLookups::degreeFields(),
-            QStringLiteral("fdegree in (select fdegree from convo where convo.fconvocode = ?)"),
-            {session().gConvoCode}};
-}
-
-ReportForm::Lookup CERTDATELIST::collegeLookup() const
-{
-    return {QStringLiteral("college"), RegisterLookups::collegeFields(),
-            QStringLiteral("fcollcode in (select fcollcode from convo where fdegree between ? and ? and "
-                           "convo.fconvocode = ?)"),
-            {text(0)->text(), text(1)->text(), session().gConvoCode}};
 }
 
 PrintedSelection CERTDATELIST::selection() const

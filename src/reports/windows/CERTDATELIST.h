@@ -20,10 +20,6 @@ public slots:
     // Called by name through DoCommand; keep these names.
     void VPSproc(const QString &operation);
 
-protected:
-    Lookup degreeLookup() const override;
-    Lookup collegeLookup() const override;
-
 private:
     void Gen_Report_Data();
     void Gen_Report_Data_Online();

@@ -1,6 +1,8 @@
 #include "DateRangeForm.h"
 
+#include "RegisterLookups.h"
 #include "core/forms/DateBox.h"
+#include "core/session/Session.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -81,4 +83,19 @@ QDate DateRangeForm::fromDate() const
 QDate DateRangeForm::toDate() const
 {
     return QDate::fromString(mskdt(1)->maskedText(), dateFormat);
+}
+
+ReportForm::Lookup DateRangeForm::degreeLookup() const
+{
+    return {QStringLiteral("degree"), RegisterLookups::degreeFields(),
+            QStringLiteral("fdegree in (select fdegree from convo where convo.fconvocode = ?)"),
+            {session().gConvoCode}};
+}
+
+ReportForm::Lookup DateRangeForm::collegeLookup() const
+{
+    return {QStringLiteral("college"), RegisterLookups::collegeFields(),
+            QStringLiteral("fcollcode in (select fcollcode from convo where fdegree between ? and ? and "
+                           "convo.fconvocode = ?)"),
+            {text(0)->text().trimmed(), text(1)->text().trimmed(), session().gConvoCode}};
 }

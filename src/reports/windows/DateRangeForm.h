@@ -27,8 +27,10 @@ protected:
     // Builds the frame with the boxes; the window adds its options to the returned grid below
     // the row it gives.
     QGridLayout *buildRanges(bool paleYellowDescriptions, int &nextRow);
-    virtual Lookup degreeLookup() const = 0;
-    virtual Lookup collegeLookup() const = 0;
+    // By default the degrees of the signed-in convocation and its colleges with candidates of
+    // the typed degree range.
+    virtual Lookup degreeLookup() const;
+    virtual Lookup collegeLookup() const;
 
     void activateSelection() override;
 

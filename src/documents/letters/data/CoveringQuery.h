@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DispatchRegister.h"
+
+#include <QSqlDatabase>
+
+class QSqlQuery;
+
+// Runs the covering papers' selection on db with the given columns (aliases c convo, g college,
+// d degree), ordered by college, degree and register number (or by certificate number), and
+// reads the first row; false with "nothing selected" or the failure in outcome when there is none.
+enum class CoveringOrder { ByCollege, ByCertificate };
+bool selectCovering(QSqlQuery &query, const QSqlDatabase &db, const QString &columns,
+                    const CoveringSelection &selection, ReportOutcome &outcome,
+                    CoveringOrder order = CoveringOrder::ByCollege);

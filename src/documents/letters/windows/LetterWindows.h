@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Registers the covering-letter window with its menu entry.
+void registerLetterWindows(WindowRegistry &registry);
