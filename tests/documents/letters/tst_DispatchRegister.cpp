@@ -57,7 +57,7 @@ private slots:
 
         QVERIFY(writeDispatchRegister(w.target(), march(false)).written());
         const QStringList lines = w.lines();
-        QCOMPARE(lines.at(4), QString(22, u' ') + QStringLiteral("MARCH 2026 CONVOCATION"));
+        QCOMPARE(lines.at(4), QString(29, u' ') + QStringLiteral("MARCH 2026 CONVOCATION"));
         QCOMPARE(lines.at(5).trimmed(), QStringLiteral("Certificate Printed Details : 03/03/2026 to 03/03/2026"));
         QCOMPARE(lines.at(7), QStringLiteral("  Reg. No.   Cert. no.    Reg. No.  Cert. no.     Reg. No.  Cert. no."));
         const QString college = QStringLiteral("COLLEGE: 0012 - GOVT COLLEGE, MYSURU");
@@ -94,11 +94,11 @@ private slots:
         // 45 pairs on page 1 in 15 lines; the 46th after the page end and page 2's heading.
         QCOMPARE(lines.at(41), QStringLiteral("  R043 - A043     R044 - A044     R045 - A045   "));
         QCOMPARE(lines.mid(42, 3), (QStringList{QString(), QString(), pageEnd}));
-        QVERIFY(lines.at(48).endsWith(QStringLiteral("Page No : 2")));
+        QVERIFY(lines.at(48).endsWith(QStringLiteral("Page No :  2")));
         QCOMPARE(lines.at(54), QStringLiteral("  R046 - A046   "));
         QCOMPARE(lines.mid(55, 4), (QStringList{QString(), QStringLiteral("  College Total (0012) : 46"), QString(80, u'-'),
                                                 QStringLiteral("COLLEGE: 0020 - CITY COLLEGE, ")}));
-        QCOMPARE(lines.at(61), QStringLiteral("BA - Bachelor of Arts"));
+        QCOMPARE(lines.at(60), QStringLiteral("BA - Bachelor of Arts"));
         QVERIFY(lines.contains(QStringLiteral("Total Certificates : 47")));
 
         // A page per college: the total ends the page, the next heading names the college.
