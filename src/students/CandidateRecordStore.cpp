@@ -20,9 +20,11 @@ constexpr qint64 serialLockKey = 0x44515853524c; // "DQXSRL"
 constexpr qsizetype serialWidth = 6;             // fprintord VARCHAR(6)
 const QString administrator = QStringLiteral("ADMIN");
 
-// The rows of one register number in one convocation, whatever the case and blanks stored.
-const QString candidateRows = QStringLiteral("upper(trim(fregno)) = upper(trim(?)) AND "
-                                             "upper(trim(fconvocode)) = upper(trim(?))");
+// The row of one register number and degree in one convocation, whatever the case and blanks
+// stored; bound as register number, convocation, degree. A row without a degree has the empty one.
+const QString candidateRow = QStringLiteral("upper(trim(fregno)) = upper(trim(?)) AND "
+                                            "upper(trim(fconvocode)) = upper(trim(?)) AND "
+                                            "upper(trim(coalesce(fdegree, ''))) = upper(trim(?))");
 const QString uncertified = QStringLiteral("coalesce(trim(fcertno), '') = ''");
 const QString withoutSerial = QStringLiteral("coalesce(trim(fprintord), '') = ''");
 
@@ -116,15 +118,36 @@ std::optional<CandidateSaveResult> checkColumns(const QString &regNo, const QLis
     return std::nullopt;
 }
 
-// The candidate's rows in the convocation, read inside the save's transaction.
-struct FoundRows
+// The key of the one row a save changes.
+struct RowKey
 {
-    bool allCertified = false;
-    std::optional<CandidateSaveResult> ended; // the save ends here: no transaction, a failed read, no row
+    QString regNo;
+    QString convoCode;
+    QString degree;
+
+    QVariantList values() const { return {regNo, convoCode, degree}; }
+    QString text() const
+    {
+        return QStringLiteral("Reg. No. ") + regNo + (degree.isEmpty() ? QString() : QStringLiteral(" (") + degree + QLatin1Char(')'));
+    }
 };
 
-FoundRows findRows(const QSqlDatabase &db, const Transaction &transaction, const QString &regNo,
-                   const QString &convoCode)
+// A statement that should have changed the key's one row changed another number of rows.
+CandidateSaveResult notOneRow(const RowKey &key, int changed)
+{
+    return failed(refusal(QStringLiteral("%1 matched %2 rows instead of one: nothing was saved.")
+                              .arg(key.text())
+                              .arg(changed)));
+}
+
+// The key's row in the convocation, read inside the save's transaction.
+struct FoundRow
+{
+    bool certified = false;
+    std::optional<CandidateSaveResult> ended; // the save ends here: no transaction, a failed read, not one row
+};
+
+FoundRow findRow(const QSqlDatabase &db, const Transaction &transaction, const RowKey &key)
 {
     if (!transaction.isActive())
         return {false, failed(transaction.error())};
@@ -133,8 +156,8 @@ FoundRows findRows(const QSqlDatabase &db, const Transaction &transaction, const
     if (!Sql::exec(query,
                    QStringLiteral("SELECT count(*), coalesce(sum(CASE WHEN %1 THEN 0 ELSE 1 END), 0) FROM convo WHERE ")
                            .arg(uncertified) +
-                       candidateRows,
-                   {regNo, convoCode}) ||
+                       candidateRow,
+                   key.values()) ||
         !query.next())
         return {false, failed(query.lastError())};
     const int rows = query.value(0).toInt();
@@ -143,7 +166,9 @@ FoundRows findRows(const QSqlDatabase &db, const Transaction &transaction, const
         result.notFound = true;
         return {false, result};
     }
-    return {query.value(1).toInt() == rows, std::nullopt};
+    if (rows > 1)
+        return {false, notOneRow(key, rows)};
+    return {query.value(1).toInt() == 1, std::nullopt};
 }
 
 // An empty text has no words; otherwise every single blank separates two words, so blanks at
@@ -251,12 +276,13 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
     if (admin && certNo.size() > 20)
         return refused(QStringLiteral("fcertno"), QStringLiteral("Cert. No. is longer than 20 characters"));
 
+    const RowKey key{regNo, m_convoCode, codeText(record.openDegree)};
     Transaction transaction(m_db, Transaction::Mode::Writing);
-    const FoundRows found = findRows(m_db, transaction, regNo, m_convoCode);
+    const FoundRow found = findRow(m_db, transaction, key);
     if (found.ended)
         return *found.ended;
     CandidateSaveResult result;
-    result.certified = found.allCertified;
+    result.certified = found.certified;
     QSqlError error;
 
     // The row's own columns, unless its certificate is printed.
@@ -267,22 +293,29 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
             assignments.append(QLatin1String(column.name) + QStringLiteral(" = ?"));
             values.append(column.value);
         }
-        values << regNo << m_convoCode;
-        if (Sql::executeCount(m_db,
-                              QStringLiteral("UPDATE convo SET %1 WHERE %2 AND %3")
-                                  .arg(assignments.join(QStringLiteral(", ")), candidateRows, uncertified),
-                              values, &error) < 0)
+        values << key.values();
+        const int changed = Sql::executeCount(m_db,
+                                              QStringLiteral("UPDATE convo SET %1 WHERE %2 AND %3")
+                                                  .arg(assignments.join(QStringLiteral(", ")), candidateRow, uncertified),
+                                              values, &error);
+        if (changed < 0)
             return failed(error);
+        if (changed != 1)
+            return notOneRow(key, changed);
     }
+    // The row's key from here on: the degree may have been changed above.
+    const RowKey saved{regNo, m_convoCode, result.certified ? key.degree : codeText(record.degree)};
 
     // The administrator alone sets, changes or empties the certificate number, certified or not.
     if (admin) {
         const int changed =
-            Sql::executeCount(m_db, QStringLiteral("UPDATE convo SET fcertno = ?, factive = ? WHERE ") + candidateRows,
-                              {certNo, trimmedText(record.active), regNo, m_convoCode}, &error);
+            Sql::executeCount(m_db, QStringLiteral("UPDATE convo SET fcertno = ?, factive = ? WHERE ") + candidateRow,
+                              QVariantList{certNo, trimmedText(record.active)} + saved.values(), &error);
         if (changed < 0)
             return failed(error);
-        result.adminWritten = changed > 0;
+        if (changed != 1)
+            return notOneRow(saved, changed);
+        result.adminWritten = true;
     }
 
     const std::pair<const QString *, const QString *> namePairs[] = {
@@ -298,11 +331,11 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
 
     // Drawn last, so that the serial lock is held for as short a time as possible.
     if (trimmedText(record.active) == QLatin1String("T")) {
-        QString waiting = candidateRows + QStringLiteral(" AND ") + withoutSerial;
+        QString waiting = candidateRow + QStringLiteral(" AND ") + withoutSerial;
         if (!admin)
             waiting += QStringLiteral(" AND ") + uncertified;
         const std::optional<QVariant> unnumbered = Sql::scalar(
-            m_db, QStringLiteral("SELECT count(*) FROM convo WHERE ") + waiting, {regNo, m_convoCode}, &error);
+            m_db, QStringLiteral("SELECT count(*) FROM convo WHERE ") + waiting, saved.values(), &error);
         if (!unnumbered)
             return failed(error);
         if (unnumbered->toInt() > 0) {
@@ -311,11 +344,12 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
                 return failed(error);
             const int changed = Sql::executeCount(
                 m_db, QStringLiteral("UPDATE convo SET factive = ?, fprintord = ?, fusername = ? WHERE ") + waiting,
-                {QStringLiteral("T"), *serial, asTyped(m_userName), regNo, m_convoCode}, &error);
+                QVariantList{QStringLiteral("T"), *serial, asTyped(m_userName)} + saved.values(), &error);
             if (changed < 0)
                 return failed(error);
-            if (changed > 0)
-                result.serial = *serial;
+            if (changed != 1)
+                return notOneRow(saved, changed);
+            result.serial = *serial;
         }
     }
 
@@ -325,25 +359,28 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
     return result;
 }
 
-CandidateSaveResult CandidateRecordStore::deactivate(const QString &regNo)
+CandidateSaveResult CandidateRecordStore::deactivate(const QString &regNo, const QString &degree)
 {
-    const QString key = codeText(regNo);
+    const RowKey key{codeText(regNo), m_convoCode, codeText(degree)};
     Transaction transaction(m_db, Transaction::Mode::Writing);
-    const FoundRows found = findRows(m_db, transaction, key, m_convoCode);
+    const FoundRow found = findRow(m_db, transaction, key);
     if (found.ended)
         return *found.ended;
     CandidateSaveResult result;
-    if (found.allCertified) {
+    if (found.certified) {
         result.ok = true;
         result.certified = true;
         return result;
     }
     QSqlError error;
-    if (Sql::executeCount(m_db,
-                          QStringLiteral("UPDATE convo SET fprintord = NULL, factive = 'F' WHERE %1 AND %2")
-                              .arg(candidateRows, uncertified),
-                          {key, m_convoCode}, &error) < 0)
+    const int changed = Sql::executeCount(m_db,
+                                          QStringLiteral("UPDATE convo SET fprintord = NULL, factive = 'F' WHERE %1 AND %2")
+                                              .arg(candidateRow, uncertified),
+                                          key.values(), &error);
+    if (changed < 0)
         return failed(error);
+    if (changed != 1)
+        return notOneRow(key, changed);
     if (!transaction.commit())
         return failed(transaction.error());
     result.ok = true;
@@ -430,6 +467,9 @@ bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason
         why = QStringLiteral("The photograph could not be copied to %1: %2").arg(*target, source.errorString());
         return false;
     }
+    // A file of Photos (another candidate's photograph) stays where it is: it is copied only.
+    if (QFileInfo(chosenFile).canonicalPath() == QFileInfo(photoFolder()).canonicalFilePath())
+        return true;
     if (!QFile::remove(chosenFile))
         why = QStringLiteral("The photograph was copied to %1, but the chosen file %2 could not be removed")
                   .arg(*target, chosenFile);

@@ -33,6 +33,9 @@ struct CandidateRecord
     QString motNameKan; // fmotnamekan
     QString surname;    // fsirname
     QString surnameKan; // fsirnamekan
+    // The edit's key: the degree of the row the window opened (a candidate can hold several
+    // degree rows in one convocation). A degree typed in the window replaces it.
+    QString openDegree;
 };
 
 // What a save did.
@@ -42,8 +45,8 @@ struct CandidateSaveResult
     QSqlError error;        // why nothing was stored (the transaction was rolled back)
     QString serial;         // the activation serial drawn by this save ("00001"...), else empty
     bool certified = false; // the row has a certificate number, so the edit left it unchanged
-    // update, deactivate: the signed-in convocation has no row of the register number, so
-    // nothing was changed (ok is false, error says "Invalid Reg. No.").
+    // update, deactivate: the signed-in convocation has no row of the register number and
+    // degree, so nothing was changed (ok is false, error says "Invalid Reg. No.").
     bool notFound = false;
     // update by ADMIN: the certificate number and active flag were written (also to a
     // certified row, whose other columns the edit leaves unchanged).
@@ -65,13 +68,16 @@ public:
 
     // A new candidate entered by hand (fmanual 'T', fusername the user); no serial is drawn.
     CandidateSaveResult insert(const CandidateRecord &record);
-    // The edit of a candidate of the signed-in convocation: the update (uncertified rows only),
+    // The edit of one degree row (register number, openDegree, convocation) of the signed-in
+    // convocation; every statement must change exactly that row, else nothing is stored. It is
+    // the update (uncertified rows only),
     // the administrator's certificate number and active flag, the activation serial when the flag
     // is "T" and the row has none, and the learning of the name words into KANLIB.
     CandidateSaveResult update(const CandidateRecord &record);
-    // The window's delete: clears the serial and the active flag of an uncertified row of the
-    // signed-in convocation. certified is set when the row has a certificate number.
-    CandidateSaveResult deactivate(const QString &regNo);
+    // The window's delete: clears the serial and the active flag of the uncertified row of the
+    // register number and degree in the signed-in convocation. certified is set when the row has
+    // a certificate number.
+    CandidateSaveResult deactivate(const QString &regNo, const QString &degree);
 
     // The next activation serial: the numeric largest fprintord of all convocations plus one,
     // at least five digits ("00001" on an empty table, "100000" after "99999"). Call it inside
@@ -92,7 +98,7 @@ namespace CandidatePhotos {
 // found without regard to case; empty when there is none.
 QString find(const QString &regNo);
 // Moves the chosen file into Photos as <trimmed regno>.jpg unless that name exists already
-// (in any letter case). True when moved; true with a reason when the copy is in place but the
+// (in any letter case); a file chosen from Photos itself is copied and stays. True when moved; true with a reason when the copy is in place but the
 // chosen file could not be removed. False with a reason when it failed (an empty or unsafe
 // register number, an unreadable file), or with an empty reason when a photograph of that name
 // was already there and the chosen file was left in place.

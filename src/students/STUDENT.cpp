@@ -303,6 +303,7 @@ void STUDENT::restoreToolbar()
 {
     DetailRecordForm::restoreToolbar();
     m_openRegNo.clear();
+    m_openDegree.clear();
     clearPhoto();
 }
 
@@ -312,9 +313,11 @@ void STUDENT::prepareEdit()
     clearPhoto();
     if (FormMode() == QLatin1String("A")) {
         m_openRegNo.clear();
+        m_openDegree.clear();
         text(17)->setText(session().gConvoCode);
     } else if (FormMode() == QLatin1String("E") && text(0)->isEnabled()) {
         m_openRegNo.clear();
+        m_openDegree.clear();
         text(0)->setText(m_lastRegNo); // leaving it opens the row saved last
     }
 }
@@ -416,7 +419,11 @@ bool STUDENT::registerNumberTest()
         return true;
     }
     SetFieldColor(QStringLiteral("D"));
-    auto row = std::make_shared<NavRecordset>(QList<QSqlRecord>{found.first});
+    // A candidate with several degree rows opens the one the browse stands on.
+    const std::shared_ptr<NavRecordset> &nav = s.gNavRs;
+    const bool atNavigation = nav && !nav->bof() && !nav->eof() &&
+                              sameRegNo(nav->value(QStringLiteral("fregno")).toString(), regNo);
+    auto row = std::make_shared<NavRecordset>(QList<QSqlRecord>{atNavigation ? nav->record() : found.first});
     display_record(row, QStringLiteral("edit"));
     if (FormMode() == QLatin1String("D"))
         DeleteRecord();
@@ -432,6 +439,7 @@ void STUDENT::showRow(const NavRecordset &rs)
             text(i)->setText(rs.value(QLatin1String(kColumns[i])).toString());
     }
     m_openRegNo = text(0)->text();
+    m_openDegree = rs.value(QStringLiteral("fdegree")).toString();
     for (const int codeField : {2, 3, 4, 18}) {
         if (text(codeField)->text().trimmed().isEmpty())
             continue;
@@ -500,7 +508,7 @@ void STUDENT::DeleteRecord()
     } else {
         const QString regNo = text(0)->text();
         const CandidateSaveResult result =
-            CandidateRecordStore(session().gConn, session().gUserName, session().gConvoCode).deactivate(regNo);
+            CandidateRecordStore(session().gConn, session().gUserName, session().gConvoCode).deactivate(regNo, m_openDegree);
         if (!result.ok) {
             // Rolled back: still in delete mode, so that "cancel" returns to browse mode.
             showError(Sql::errorDescription(result.error));
@@ -517,6 +525,7 @@ void STUDENT::DeleteRecord()
         openNavigation(requery);
     }
     m_openRegNo.clear();
+    m_openDegree.clear();
     m_photoFile.clear();
     setFormMode(QStringLiteral("Z"));
     if (CommandHost *h = host())
@@ -580,6 +589,7 @@ CandidateRecord STUDENT::record() const
     r.motNameKan = text(23)->text();
     r.surname = text(24)->text();
     r.surnameKan = text(25)->text();
+    r.openDegree = m_openDegree;
     return r;
 }
 

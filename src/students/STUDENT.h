@@ -71,4 +71,5 @@ private:
     QString m_photoFile;
     QString m_lastRegNo;
     QString m_openRegNo; // the register number of the row the fields show, empty when none
+    QString m_openDegree; // its degree as stored: with the register number, the row a save changes
 };

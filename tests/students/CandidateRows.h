@@ -26,6 +26,7 @@ struct CandidateRow
     QString active;
     QString mobile;
     QString email;
+    QString degree;
 };
 
 inline QVariant orNull(const QString &text)
@@ -38,12 +39,12 @@ inline bool addCandidate(const QSqlDatabase &db, const CandidateRow &row)
     return Sql::execute(db,
                         QStringLiteral("INSERT INTO convo (fregno, fconvocode, fname, fnamekan, fsirname, fsirnamekan, "
                                        "ffatname, ffatnamekan, fmotname, fmotnamekan, fcertno, fkanupdated, "
-                                       "fcollcode, factive, fmobile, femail) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                       "fcollcode, factive, fmobile, femail, fdegree) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {orNull(row.regNo), orNull(row.convocation), orNull(row.name), orNull(row.nameKan),
                          orNull(row.sirName), orNull(row.sirNameKan), orNull(row.fatName), orNull(row.fatNameKan),
                          orNull(row.motName), orNull(row.motNameKan), orNull(row.certNo), orNull(row.kanUpdated),
-                         orNull(row.collCode), orNull(row.active), orNull(row.mobile), orNull(row.email)});
+                         orNull(row.collCode), orNull(row.active), orNull(row.mobile), orNull(row.email), orNull(row.degree)});
 }
 
 inline bool addWordPair(const QSqlDatabase &db, const QString &english, const QString &kannada)

@@ -71,6 +71,21 @@ QString seenElsewhere(const TestDatabase &tdb, const QString &column, const QStr
     return value;
 }
 
+// The candidate's degree rows in one convocation as "degree:column", ordered.
+QStringList degreeRows(const QSqlDatabase &db, const QString &column, const QString &regNo)
+{
+    QSqlQuery query(db);
+    Sql::exec(query,
+              QStringLiteral("SELECT coalesce(fdegree, '<null>'), coalesce(%1, '<null>') FROM convo "
+                             "WHERE fregno = ? AND fconvocode = 'C1' ORDER BY 1, 2")
+                  .arg(column),
+              {regNo});
+    QStringList rows;
+    while (query.next())
+        rows << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+    return rows;
+}
+
 } // namespace
 
 class tst_CandidateRecordStore : public QObject
@@ -177,6 +192,72 @@ private slots:
                  QStringLiteral("OTHER"));
     }
 
+    // A candidate with a BSC and an MSC row: each save, the administrator's certificate number,
+    // the activation serial and the delete change the opened degree row only; a degree typed in
+    // the window moves that row to it.
+    void changesOpenedDegreeRowOnly_data() { TestDatabase::addBackendColumn(); }
+    void changesOpenedDegreeRowOnly()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        for (const char *degree : {"BSC", "MSC"})
+            QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"),
+                                            .name = QStringLiteral("OLD"),
+                                            .active = QStringLiteral("F"),
+                                            .degree = QLatin1String(degree)}));
+        CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
+        CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
+        record.degree = QStringLiteral("MCOM");
+        record.openDegree = QStringLiteral("msc ");
+        record.name = QStringLiteral("NEW");
+        record.certNo = QStringLiteral("CN7");
+        const CandidateSaveResult result = store.update(record);
+        QVERIFY2(result.ok, qPrintable(result.error.text()));
+        QCOMPARE(result.serial, QStringLiteral("00001"));
+        QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")),
+                 (QStringList{QStringLiteral("BSC:OLD"), QStringLiteral("MCOM:NEW")}));
+        QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fcertno"), QStringLiteral("R1")),
+                 (QStringList{QStringLiteral("BSC:<null>"), QStringLiteral("MCOM:CN7")}));
+        QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")),
+                 (QStringList{QStringLiteral("BSC:<null>"), QStringLiteral("MCOM:00001")}));
+
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("UPDATE convo SET fprintord = '00002', factive = 'T' "
+                                                      "WHERE fdegree = 'BSC'")));
+        const CandidateSaveResult deleted = store.deactivate(QStringLiteral("R1"), QStringLiteral("BSC"));
+        QVERIFY2(deleted.ok, qPrintable(deleted.error.text()));
+        QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")),
+                 (QStringList{QStringLiteral("BSC:<null>"), QStringLiteral("MCOM:00001")}));
+    }
+
+    // Two rows with the same register number, degree and convocation: no save may rewrite both.
+    void refusesKeyOfSeveralRows_data() { TestDatabase::addBackendColumn(); }
+    void refusesKeyOfSeveralRows()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        for (const char *name : {"ONE", "TWO"})
+            QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"),
+                                            .name = QLatin1String(name),
+                                            .active = QStringLiteral("T"),
+                                            .degree = QStringLiteral("BSC")}));
+        CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
+        CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
+        record.openDegree = QStringLiteral("BSC");
+        record.nameKan = QStringLiteral("n");
+        for (const CandidateSaveResult &result : {store.update(record), store.deactivate(QStringLiteral("R1"), QStringLiteral("BSC"))}) {
+            QVERIFY(!result.ok);
+            QVERIFY(!result.notFound);
+            QCOMPARE(result.error.text(), QStringLiteral("Reg. No. R1 (BSC) matched 2 rows instead of one: nothing was saved."));
+        }
+        QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")),
+                 (QStringList{QStringLiteral("BSC:ONE"), QStringLiteral("BSC:TWO")}));
+        QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")),
+                 (QStringList{QStringLiteral("BSC:<null>"), QStringLiteral("BSC:<null>")}));
+        QCOMPARE(libraryPairs(tdb.db()), QStringList());
+    }
+
     // A register number that the signed-in convocation does not have changes nothing and says so.
     void reportsUnknownRow_data() { TestDatabase::addBackendColumn(); }
     void reportsUnknownRow()
@@ -191,7 +272,7 @@ private slots:
         CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
         CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
         record.nameKan = QStringLiteral("r");
-        for (const CandidateSaveResult &result : {store.update(record), store.deactivate(QStringLiteral("R1"))}) {
+        for (const CandidateSaveResult &result : {store.update(record), store.deactivate(QStringLiteral("R1"), QString())}) {
             QVERIFY(!result.ok);
             QVERIFY(result.notFound);
             QCOMPARE(result.error.text(), QStringLiteral("Invalid Reg. No."));
@@ -253,12 +334,16 @@ private slots:
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("factive"), QStringLiteral("R1")), QStringLiteral("T"));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fusername"), QStringLiteral("R1")), QStringLiteral("OPER"));
 
-        // A candidate gets a serial once; setting the flag back keeps it.
-        result = store.update(recordOf(QStringLiteral("R1"), QStringLiteral("T")));
-        QVERIFY(result.ok);
+        // A candidate gets a serial once; setting the flag back keeps it. (The row has the
+        // degree of the first save now.)
+        CandidateRecord again = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
+        again.openDegree = QStringLiteral("BSC");
+        result = store.update(again);
+        QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(result.serial, QString());
-        result = store.update(recordOf(QStringLiteral("R1"), QStringLiteral("F")));
-        QVERIFY(result.ok);
+        again.active = QStringLiteral("F");
+        result = store.update(again);
+        QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")), expected);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("factive"), QStringLiteral("R1")), QStringLiteral("F"));
     }
@@ -512,13 +597,13 @@ private slots:
         QVERIFY(setSerial(tdb.db(), QStringLiteral("R2"), QStringLiteral("00002")));
         CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
 
-        CandidateSaveResult result = store.deactivate(QStringLiteral(" r1"));
+        CandidateSaveResult result = store.deactivate(QStringLiteral(" r1"), QString());
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QVERIFY(!result.certified);
         QCOMPARE(seenElsewhere(tdb, QStringLiteral("fprintord"), QStringLiteral("R1")), QStringLiteral("<null>"));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("factive"), QStringLiteral("R1")), QStringLiteral("F"));
 
-        result = store.deactivate(QStringLiteral("R2"));
+        result = store.deactivate(QStringLiteral("R2"), QString());
         QVERIFY(result.ok);
         QVERIFY(result.certified);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R2")), QStringLiteral("00002"));
@@ -535,10 +620,10 @@ private slots:
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .active = QStringLiteral("T")}));
         QVERIFY(Sql::execute(tdb.db(), QStringLiteral("ALTER TABLE convo RENAME COLUMN fprintord TO fprintord_kept")));
         CandidateRecordStore store(tdb.db(), QStringLiteral("OPER"), QStringLiteral("C1"));
-        QVERIFY(!store.deactivate(QStringLiteral("R1")).ok);
+        QVERIFY(!store.deactivate(QStringLiteral("R1"), QString()).ok);
         QVERIFY(Sql::execute(tdb.db(), QStringLiteral("ALTER TABLE convo RENAME COLUMN fprintord_kept TO fprintord")));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("factive"), QStringLiteral("R1")), QStringLiteral("T"));
-        QVERIFY(store.deactivate(QStringLiteral("R1")).ok);
+        QVERIFY(store.deactivate(QStringLiteral("R1"), QString()).ok);
         QCOMPARE(seenElsewhere(tdb, QStringLiteral("factive"), QStringLiteral("R1")), QStringLiteral("F"));
     }
 
@@ -595,6 +680,12 @@ private slots:
         QFile kept(folder.file(QStringLiteral("Photos/R2.JPG")));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("kept"));
+
+        // Another candidate's photograph chosen from Photos is copied and stays his.
+        QVERIFY(CandidatePhotos::moveChosen(folder.file(QStringLiteral("Photos/R2.JPG")), QStringLiteral("R3"), &reason));
+        QCOMPARE(reason, QString());
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("Photos/R2.JPG"))));
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("Photos/R3.jpg"))));
     }
 
     void refusesUnsafePhotoNames_data()

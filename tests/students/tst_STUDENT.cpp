@@ -2,6 +2,7 @@
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
 #include "platform/kannada/KannadaLineEdit.h"
+#include "students/CandidateRecordStore.h"
 #include "students/STUDENT.h"
 #include "students/StudentWindows.h"
 #include "support/CandidateRows.h"
@@ -491,6 +492,32 @@ private slots:
         admin.focus(6);
         admin.key(Qt::Key_F6);
         QCOMPARE(admin.column("fcertno", "R3"), QStringLiteral("DC0008"));
+    }
+
+    // A candidate with a BSC and an MSC row: the edit of the row the browse stands on changes
+    // that row only (its fields and its activation serial).
+    void editChangesTheOpenedDegreeRowOnly()
+    {
+        Fixture f;
+        QVERIFY(CandidateRows(f.database.db()).add({.fregno = "R1", .fdegree = "MSC", .fcollcode = "C002"}));
+        f.session.gNavRs = CandidateRecordStore(f.database.db(), QStringLiteral("OPER"), QStringLiteral("C24")).navigation(nullptr);
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F3);
+        f.key(Qt::Key_F3); // R1's MSC row, after the BSC rows R1 and R3
+        QCOMPARE(f.text(0)->text(), QStringLiteral("R1"));
+        QCOMPARE(f.text(12)->text(), QStringLiteral("Master of Science"));
+        f.key(Qt::Key_F5);
+        f.text(1)->setText(QStringLiteral("Second Degree"));
+        f.text(18)->setText(QStringLiteral("U1"));
+        f.text(7)->setText(QStringLiteral("2024"));
+        f.text(8)->setText(QStringLiteral("APRIL 2024"));
+        f.focus(6);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Sl. No. is \r\n00042"}); // the MSC row's own serial
+        const QString rows = QStringLiteral("select fdegree || ':' || fname || ':' || fprintord from convo "
+                                            "where fregno = 'R1' order by fdegree");
+        QCOMPARE(Sql::firstColumn(f.database.db(), rows).value_or(QVariantList()),
+                 (QVariantList{QStringLiteral("BSC:ANU RAO:00041"), QStringLiteral("MSC:Second Degree:00042")}));
     }
 
     void deleteDeactivates()
