@@ -5,13 +5,16 @@
 #include "support/WindowBench.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -158,6 +161,34 @@ private slots:
         QVERIFY(!buttonEnabled);
         QVERIFY(!closed);
         QVERIFY(m_window && m_window->isVisible());
+        QVERIFY(m_window->cmd(1)->isEnabled());
+    }
+
+    // The closing message is a real box, shown while the run still holds its input block: Enter
+    // must reach it. (A box that takes no key is closed after a while, and the test fails.)
+    void closingMessageTakesARealKey()
+    {
+        QVERIFY(addCandidate(m_tdb->db(), {.regNo = "R1", .name = "Rama", .nameKan = "k1"}));
+        MessageService *scripted = MessageService::current();
+        MessageService::install(nullptr);
+        QString answered;
+        bool forced = false;
+        QTimer press;
+        press.setInterval(100);
+        connect(&press, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                if (answered.isEmpty())
+                    QTimer::singleShot(3000, box, [&forced, box] { forced = true; box->hide(); });
+                answered = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        press.start();
+        upload(true);
+        press.stop();
+        MessageService::install(scripted);
+        QCOMPARE(answered, QStringLiteral("Library Updated Successfully"));
+        QVERIFY(!forced);
         QVERIFY(m_window->cmd(1)->isEnabled());
     }
 

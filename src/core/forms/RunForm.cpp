@@ -7,11 +7,25 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
+// Whether the object is, or lies inside, the modal window open now (a message the run shows).
+bool inActiveModal(QObject *object)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (auto *window = qobject_cast<QWindow *>(object))
+        return window == modal->windowHandle();
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && (widget == modal || modal->isAncestorOf(widget));
+}
+
 // While a run works, the program takes no clicks, keys or close requests, yet repaints, so the
-// run's progress shows and nothing else can start or change data meanwhile.
+// run's progress shows and nothing else can start or change data meanwhile. A message the run
+// shows still takes its keys and clicks, or it could never be answered.
 class RunInputBlock : public QObject
 {
 public:
@@ -19,8 +33,11 @@ public:
     ~RunInputBlock() override { qApp->removeEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Keys, clicks and the close of the message itself (its window closes it spontaneously).
+        if (inActiveModal(watched))
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
