@@ -56,8 +56,14 @@ void FRMVERSION::run()
 {
     show();
     const SchemaUpdateResult result = UPD_VERSION();
-    if (result.failed)
-        return fail(result.error);
+    if (result.failed) {
+        MsgBox(QStringLiteral("The database could not be updated at %1: %2")
+                   .arg(result.failedAt, Sql::errorMessage(result.error, QStringLiteral(" "))),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+        EndProgram(1);
+        close();
+        return;
+    }
     // Entries earlier versions left open for every user are granted once, with the upgrade
     // from such a version; later upgrades keep what the administrator has taken away since.
     if (!m_storedVersion.isEmpty() && compareVersions(m_storedVersion, firstVersionWithAllEntriesUnderRights()) < 0) {

@@ -104,4 +104,16 @@ QList<ColumnDefinition> columns(const QString &table)
     return result;
 }
 
+QList<UniqueIndex> uniqueIndexes()
+{
+    return {
+        // One printed certificate number per convocation.
+        {QStringLiteral("CONVO_CERTNO"), QStringLiteral("CONVO"),
+         QStringLiteral("upper(trim(fconvocode)), trim(fcertno)"), QStringLiteral("coalesce(trim(fcertno), '') <> ''")},
+        // One user of a name, whatever its case and blanks.
+        {QStringLiteral("MASUSER_NAME"), QStringLiteral("MASUSER"), QStringLiteral("upper(trim(fusername))"),
+         QString()},
+    };
+}
+
 } // namespace Schema

@@ -19,4 +19,15 @@ QStringList columnDefinitions(const QString &table);
 // The definitions parsed into names and types.
 QList<ColumnDefinition> columns(const QString &table);
 
+// A unique index that backs a rule the writers also check (the same text on both databases).
+struct UniqueIndex
+{
+    QString name;
+    QString table;
+    QString keys;  // the indexed expressions
+    QString where; // the rows it covers, empty for all
+};
+// The unique indexes, each created once its table exists.
+QList<UniqueIndex> uniqueIndexes();
+
 } // namespace Schema

@@ -8,12 +8,41 @@
 
 namespace {
 
-// A statement the database refused is passed over; a connection that no longer answers stops
-// the update. (The drivers' error types cannot tell the two apart: SQLite reports a refused
-// row as a connection error.)
-bool canPassOver(const QSqlDatabase &db, const QSqlError &)
+// Why the database refused a statement, as far as the updater cares.
+enum class Refusal {
+    AlreadyExists,  // a table, column or index of the name is there
+    StoredValues,   // stored values do not fit a narrower type, or repeat under a unique index
+    Other,
+};
+
+Refusal refusalOf(const QSqlDatabase &db, const QSqlError &error)
 {
-    return db.isOpen() && Sql::scalar(db, QStringLiteral("SELECT 1")).has_value();
+    const QString code = error.nativeErrorCode();
+    if (SqlDialect::of(db).isPostgres()) {
+        // duplicate_table, duplicate_column, duplicate_object, duplicate_schema
+        if (code == QLatin1String("42P07") || code == QLatin1String("42701") || code == QLatin1String("42710") ||
+            code == QLatin1String("42P06"))
+            return Refusal::AlreadyExists;
+        // string_data_right_truncation, numeric_value_out_of_range, unique_violation
+        if (code == QLatin1String("22001") || code == QLatin1String("22003") || code == QLatin1String("23505"))
+            return Refusal::StoredValues;
+        return Refusal::Other;
+    }
+    // SQLite's primary result code (the low byte of an extended one). "Already exists" has only
+    // the generic SQLITE_ERROR, so its fixed message tells it apart.
+    bool numeric = false;
+    const int primary = code.toInt(&numeric) & 0xff;
+    if (!numeric)
+        return Refusal::Other;
+    constexpr int sqliteError = 1;
+    constexpr int sqliteConstraint = 19; // a width check or a unique index the rows break
+    if (primary == sqliteConstraint)
+        return Refusal::StoredValues;
+    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    if (primary == sqliteError &&
+        (text.contains(QLatin1String("already exists")) || text.startsWith(QLatin1String("duplicate column name"))))
+        return Refusal::AlreadyExists;
+    return Refusal::Other;
 }
 
 QString reason(const QSqlError &error)
@@ -36,16 +65,18 @@ SchemaUpdateResult SchemaUpdater::update(const QSqlDatabase &db)
         if (!existing) {
             result.failed = true;
             result.error = error;
+            result.failedAt = table;
             return result;
         }
         if (existing->isEmpty()) {
             if (Sql::execute(db, dialect.createTableSql(table, wanted), {}, &error)) {
                 result.created.append(table);
-            } else if (canPassOver(db, error)) {
+            } else if (refusalOf(db, error) == Refusal::AlreadyExists) {
                 result.passedOver.append(table + QStringLiteral(": ") + reason(error));
             } else {
                 result.failed = true;
                 result.error = error;
+                result.failedAt = table;
                 return result;
             }
             continue;
@@ -56,24 +87,44 @@ SchemaUpdateResult SchemaUpdater::update(const QSqlDatabase &db)
                 return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
             });
             bool ok = true;
+            Refusal allowed = Refusal::AlreadyExists;
             if (found == existing->cend()) {
                 ok = Sql::execute(db, dialect.addColumnSql(table, column), {}, &error);
                 if (ok)
                     result.added.append(where);
             } else if (column.type && found->type != column.type) {
+                allowed = Refusal::StoredValues;
                 ok = dialect.alterColumn(db, table, column.name, *column.type, &error);
                 if (ok)
                     result.altered.append(where);
             }
             if (ok)
                 continue;
-            if (!canPassOver(db, error)) {
+            if (refusalOf(db, error) != allowed) {
                 result.failed = true;
                 result.error = error;
+                result.failedAt = where;
                 return result;
             }
             result.passedOver.append(where + QStringLiteral(": ") + reason(error));
         }
+    }
+    for (const Schema::UniqueIndex &index : Schema::uniqueIndexes()) {
+        QString sql = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(index.name, index.table, index.keys);
+        if (!index.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + index.where;
+        QSqlError error;
+        if (Sql::execute(db, sql, {}, &error))
+            continue;
+        // Rows that repeat a key already: the writers' own check still holds; the index
+        // follows once the rows are mended.
+        if (refusalOf(db, error) == Refusal::Other) {
+            result.failed = true;
+            result.error = error;
+            result.failedAt = index.name;
+            return result;
+        }
+        result.passedOver.append(index.name + QStringLiteral(": ") + reason(error));
     }
     return result;
 }

@@ -12,14 +12,16 @@ struct SchemaUpdateResult
     QStringList created;    // tables created
     QStringList added;      // "TABLE.COLUMN" added
     QStringList altered;    // "TABLE.COLUMN" given its declared type
-    QStringList passedOver; // "TABLE.COLUMN: reason" for statements the database refused
+    QStringList passedOver; // "TABLE.COLUMN: reason" for statements passed over (see below)
+    QString failedAt;       // "TABLE", "TABLE.COLUMN" or the index whose statement failed
 };
 
-// Brings a database to the program's schema: creates missing tables, adds missing columns and
-// gives a column whose type or width differs its declared type. A statement the database
-// refuses (a narrower width that stored values do not fit, a rejected definition) is passed
-// over and the column keeps what it had; a failure to read the catalogue or a lost connection
-// stops the update. Columns whose type already matches are left alone.
+// Brings a database to the program's schema: creates missing tables, adds missing columns,
+// gives a column whose type or width differs its declared type, and creates the unique indexes.
+// Only two refusals are passed over: something that already exists, and a narrower width (or
+// a unique index) that the stored values do not allow; the column keeps what it had. Any other
+// refusal (no right to change a table, a lost connection, ...) and a failure to read the
+// catalogue stop the update. Columns whose type already matches are left alone.
 class SchemaUpdater
 {
 public:

@@ -168,6 +168,51 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("select fengname from kanlib"))->toString(), QStringLiteral("word"));
     }
 
+    // A refusal that is neither "already exists" nor a width the stored values do not allow
+    // (here: a view where the table was) stops the update and names where.
+    void otherRefusalFailsTheUpdate_data() { TestDatabase::addBackendColumn(); }
+    void otherRefusalFailsTheUpdate()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(Sql::execute(db, QStringLiteral("drop table kanlib")));
+        QVERIFY(Sql::execute(db, QStringLiteral("create view kanlib as select 'w' as fengname")));
+        const SchemaUpdateResult result = SchemaUpdater::update(db);
+        QVERIFY(result.failed);
+        QCOMPARE(result.failedAt, QStringLiteral("KANLIB.FENGNAME"));
+        QVERIFY(!result.error.nativeErrorCode().isEmpty());
+        QVERIFY(result.passedOver.isEmpty());
+    }
+
+    // A certificate number once per convocation and a user name once, whatever the case and
+    // blanks; rows that already repeat a key leave the index for later without failing.
+    void uniqueIndexesBackTheRules_data() { TestDatabase::addBackendColumn(); }
+    void uniqueIndexesBackTheRules()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        const QString candidate = QStringLiteral("insert into convo (fregno, fconvocode, fcertno) values (?, ?, ?)");
+        QVERIFY(Sql::execute(db, candidate, {QStringLiteral("R1"), QStringLiteral("C1"), QStringLiteral("A1")}));
+        QVERIFY(!Sql::execute(db, candidate, {QStringLiteral("R2"), QStringLiteral("c1 "), QStringLiteral("A1 ")}));
+        QVERIFY(Sql::execute(db, candidate, {QStringLiteral("R2"), QStringLiteral("C2"), QStringLiteral("A1")}));
+        for (const QVariant &empty : {QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QStringLiteral(" "))})
+            QVERIFY(Sql::execute(db, candidate, {QStringLiteral("R3"), QStringLiteral("C1"), empty}));
+        const QString user = QStringLiteral("insert into masuser (fusername) values (?)");
+        QVERIFY(Sql::execute(db, user, {QStringLiteral("ADMIN")}));
+        QVERIFY(!Sql::execute(db, user, {QStringLiteral(" admin")}));
+
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+        QVERIFY(Sql::execute(db, candidate, {QStringLiteral("R4"), QStringLiteral("C1"), QStringLiteral("A1")}));
+        const SchemaUpdateResult result = SchemaUpdater::update(db);
+        QVERIFY2(!result.failed, qPrintable(Sql::errorMessage(result.error)));
+        QCOMPARE(result.passedOver.size(), 1);
+        QVERIFY(result.passedOver.first().startsWith(QLatin1String("CONVO_CERTNO: ")));
+    }
+
     void createsTheFullSchemaForFixtures_data() { TestDatabase::addBackendColumn(); }
     void createsTheFullSchemaForFixtures()
     {
