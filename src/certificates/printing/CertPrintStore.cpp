@@ -1,12 +1,16 @@
 #include "CertPrintStore.h"
 
 #include "platform/db/Sql.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
+
+// Every writer of certificate numbers waits on this key until its transaction ends (PostgreSQL).
+constexpr qint64 certNoLockKey = 0x445158434e4f; // "DQXCNO"
 
 const QString unnumbered = QStringLiteral("coalesce(trim(convo.fcertno),'') = ''");
 const QString numberedCondition = QStringLiteral("coalesce(trim(convo.fcertno),'') <> ''");
@@ -133,25 +137,38 @@ std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const Cert
     return rows;
 }
 
-int CertPrintStore::writeBack(const Printed &printed)
+CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
 {
-    Transaction transaction(m_db);
+    WriteBack result;
+    // Every writer of certificate numbers waits here until the one before has committed, so the
+    // check below sees its number.
+    Transaction transaction(m_db, Transaction::Mode::Writing);
     if (!transaction.isActive()) {
         m_error = transaction.error();
-        return -1;
+        return result;
     }
-    const int changed = Sql::executeCount(
+    if (!SqlDialect::of(m_db).lockUntilEnd(m_db, certNoLockKey, &m_error))
+        return result;
+    const std::optional<QString> holder = numberHolder(printed.certNo);
+    if (!holder)
+        return result;
+    if (!holder->isEmpty()) {
+        result.changed = 0;
+        result.holder = *holder;
+        return result;
+    }
+    result.changed = Sql::executeCount(
         m_db,
         QStringLiteral("update convo set fcertno = ?, fdate = ?, fprintdate = ?, fprinttime = ?, fprintedby = ?"
                        " where fregno = ? and fdegree = ? and fconvocode = ? and coalesce(trim(fcertno),'') = ''"),
         {printed.certNo, printed.certificateDate, printed.printDate, printed.printTime, printed.printedBy,
          printed.fregno, printed.fdegree, m_convo},
         &m_error);
-    if (changed == 1 && !transaction.commit()) {
+    if (result.changed == 1 && !transaction.commit()) {
         m_error = transaction.error();
-        return -1;
+        result.changed = -1;
     }
-    return changed;
+    return result;
 }
 
 QString CertPrintStore::degreeInKannada()

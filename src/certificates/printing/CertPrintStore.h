@@ -49,9 +49,17 @@ public:
         QString printTime; // "hh:mm:ss AM"
         QString printedBy;
     };
-    // Numbers exactly one unnumbered row (register number, degree, convocation): the count of
-    // rows the statement matched (the change is kept only when it is 1), or -1 on an error.
-    int writeBack(const Printed &printed);
+    struct WriteBack
+    {
+        // Rows the statement matched (the change is kept only when it is 1); 0 when the number
+        // is held; -1 on an error (lastError()).
+        int changed = -1;
+        QString holder; // "fregno - fcertno" of the row that holds the number already
+    };
+    // Numbers exactly one unnumbered row (register number, degree, convocation), under the
+    // certificate-number lock: a number another row of the convocation holds by now is not
+    // written (holder says which row).
+    WriteBack writeBack(const Printed &printed);
 
     // CONTROL.fdegkan.
     QString degreeInKannada();

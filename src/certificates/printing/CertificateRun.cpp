@@ -302,9 +302,10 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         }
 
         if (!pdfMode) {
+            const QString sheet = QStringLiteral("Certificate No. %1 for Reg. No. %2: ").arg(certNo, candidate.fregno);
             QString printError;
             if (!m_host.printDocument(document, &printError)) {
-                fail(QStringLiteral("482"), printError);
+                fail(QStringLiteral("482"), sheet + printError + QStringLiteral(" The sheet was not printed."));
                 return Outcome::Failed;
             }
             const bool confirmed = !rules.confirmPrint
@@ -318,18 +319,25 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 continue;
             }
             const QDateTime now = m_clock();
-            const int changed = store.writeBack({candidate.fregno, candidate.fdegree, certNo, certificateDate,
-                                                 now.date(), printTimeText(now.time()), m_context.userName});
-            if (changed < 0) {
-                fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
+            const CertPrintStore::WriteBack written = store.writeBack(
+                {candidate.fregno, candidate.fdegree, certNo, certificateDate, now.date(), printTimeText(now.time()),
+                 m_context.userName});
+            const QString unrecorded = QStringLiteral(" The sheet was printed; its number is not recorded.");
+            if (written.changed < 0) {
+                fail(Sql::errorNumber(store.lastError()), sheet + Sql::errorDescription(store.lastError()) + unrecorded);
                 return Outcome::Failed;
             }
-            if (changed != 1) {
-                m_host.message(QStringLiteral("Certificate No. %1 could not be recorded for Reg. No. %2: %3 The run "
-                                              "is stopped.")
-                                   .arg(certNo, candidate.fregno,
-                                        changed == 0 ? QStringLiteral("its row is gone or already numbered.")
-                                                     : QStringLiteral("more than one row matched.")),
+            if (!written.holder.isEmpty()) {
+                m_host.message(sheet + QStringLiteral("the number was given meanwhile to ") + written.holder +
+                                   QStringLiteral(". The sheet was printed and is waste. The run is stopped."),
+                               Icon::Critical);
+                return Outcome::Failed;
+            }
+            if (written.changed != 1) {
+                m_host.message(sheet +
+                                   (written.changed == 0 ? QStringLiteral("its row is gone or already numbered.")
+                                                         : QStringLiteral("more than one row matched.")) +
+                                   unrecorded + QStringLiteral(" The run is stopped."),
                                Icon::Critical);
                 return Outcome::Failed;
             }

@@ -95,13 +95,21 @@ public:
         messages << text;
         titles << title;
     }
+    std::function<void(const QString &)> onQuestion; // runs before the answer is given
     bool askYesNo(const QString &text, Icon) override
     {
         questions << text;
+        if (onQuestion)
+            onQuestion(text);
         return answers.isEmpty() ? true : answers.dequeue();
     }
-    bool printDocument(const Document &document, QString *) override
+    QString printerFault; // when set, printing fails with it
+    bool printDocument(const Document &document, QString *error) override
     {
+        if (!printerFault.isEmpty()) {
+            *error = printerFault;
+            return false;
+        }
         documents << document;
         ++printedDocuments;
         return true;

@@ -5,6 +5,7 @@
 #include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/CertificateRun.h"
 #include "certificates/printing/DepositoryPdf.h"
+#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "support/CandidateRows.h"
 #include "support/TestDataFolder.h"
@@ -487,11 +488,69 @@ private slots:
         };
         QCOMPARE(w->run(selection()), CertificateRun::Outcome::Failed);
         QCOMPARE(w->host.messages,
-                 QStringList{QStringLiteral("Certificate No. A000012 could not be recorded for Reg. No. R0001: its row "
-                                            "is gone or already numbered. The run is stopped.")});
+                 QStringList{QStringLiteral("Certificate No. A000012 for Reg. No. R0001: its row is gone or already "
+                                            "numbered. The sheet was printed; its number is not recorded. The run is "
+                                            "stopped.")});
         QCOMPARE(w->rows.value(QStringLiteral("R0001"), QStringLiteral("BSC"), QStringLiteral("fcertno")),
                  QStringLiteral("Z999"));
         QCOMPARE(w->layout.built.size(), 1);
+    }
+
+    // Two operators print from the same serial, each on its own connection: while the first
+    // waits for its operator's answer, the second prints and records the number. The first run
+    // then records nothing and stops, naming the holder and the wasted sheet.
+    void racingRunsGiveANumberOnce_data() { TestDatabase::addBackendColumn(); }
+    void racingRunsGiveANumberOnce()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.add(candidate(QStringLiteral("R1"))));
+        CandidateRow msc = candidate(QStringLiteral("M1"));
+        msc.fdegree = QStringLiteral("MSC");
+        QVERIFY(w->rows.add(msc));
+        w->folder.write(QStringLiteral("Photos/R1.jpg"));
+        w->folder.write(QStringLiteral("Photos/M1.jpg"));
+        const QString name = QStringLiteral("second operator");
+        CertificateRun::Outcome secondOutcome = CertificateRun::Outcome::Failed;
+        TestRunHost secondHost;
+        {
+            const OpenResult second = openConnection(w->tdb.target(), name);
+            QVERIFY2(second.ok(), qPrintable(second.error.text()));
+            w->host.onQuestion = [&](const QString &) {
+                CertificateRun::Context context = w->context();
+                context.db = second.db;
+                TestLayout layout;
+                CertificateSelection s = selection();
+                s.degree = QStringLiteral("MSC");
+                secondOutcome = CertificateRun(context, secondHost, layout).run(s);
+            };
+            QCOMPARE(w->run(selection()), CertificateRun::Outcome::Failed);
+        }
+        closeConnection(name);
+        QCOMPARE(secondOutcome, CertificateRun::Outcome::Completed);
+        QCOMPARE(secondHost.messages, QStringList{QStringLiteral("Printed Successfully")});
+        QCOMPARE(w->host.messages,
+                 QStringList{QStringLiteral("Certificate No. A000012 for Reg. No. R1: the number was given meanwhile "
+                                            "to M1 - A000012. The sheet was printed and is waste. The run is "
+                                            "stopped.")});
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+        QCOMPARE(w->rows.value(QStringLiteral("M1"), QStringLiteral("MSC"), QStringLiteral("fcertno")),
+                 QStringLiteral("A000012"));
+    }
+
+    void printerFailureNamesTheSheet()
+    {
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(w.rows.add(candidate(QStringLiteral("R1"))));
+        w.folder.write(QStringLiteral("Photos/R1.jpg"));
+        w.host.printerFault = QStringLiteral("The printer is off line.");
+        QCOMPARE(w.run(selection()), CertificateRun::Outcome::Failed);
+        QCOMPARE(w.host.messages, QStringList{QStringLiteral("Error Message  : Err No. 482  Certificate No. A000012 for "
+                                                             "Reg. No. R1: The printer is off line. The sheet was not "
+                                                             "printed.")});
+        QCOMPARE(w.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
 
     void writeBackRefusesDuplicates_data() { TestDatabase::addBackendColumn(); }
@@ -506,7 +565,9 @@ private slots:
         CertPrintStore::Printed printed{QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("A1"),
                                         QDate(2024, 3, 15), QDate(2024, 3, 16), QStringLiteral("10:00:00 AM"),
                                         QStringLiteral("OPERATOR")};
-        QCOMPARE(store.writeBack(printed), 2);
+        // Both rows would take the number: the statement matches two rows, or the unique index
+        // refuses it; either way nothing is kept.
+        QVERIFY(store.writeBack(printed).changed != 1);
         QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
 
