@@ -1,5 +1,6 @@
 #include "BackupCheck.h"
 
+#include "core/startup/ProgramVersion.h"
 #include "platform/db/ColumnType.h"
 #include "platform/db/Sql.h"
 
@@ -74,6 +75,26 @@ std::optional<qint64> sqliteCount(const QString &file, const QString &table)
             return std::nullopt;
         return count->toLongLong();
     });
+}
+
+std::optional<QString> sqliteVersion(const QString &file)
+{
+    return withSqliteFile(file, [](const QSqlDatabase &db) -> std::optional<QString> {
+        QSqlError error;
+        const std::optional<QList<QVariant>> rows =
+            Sql::firstColumn(db, QStringLiteral("SELECT FVERSION FROM CONTROL"), {}, &error);
+        if (!rows)
+            return std::nullopt;
+        return rows->isEmpty() ? QString() : rows->first().toString().trimmed();
+    });
+}
+
+QString newerVersionRefusal(const QString &backupVersion)
+{
+    if (compareVersions(backupVersion, ProgramVersion::text()) <= 0)
+        return {};
+    return QStringLiteral("The backup was made by version %1 of the program: install that version first.")
+        .arg(backupVersion);
 }
 
 bool listsControl(const QString &contents)

@@ -7,6 +7,7 @@
 #include "platform/db/ColumnType.h"
 #include "platform/db/Sql.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -17,10 +18,29 @@ DatabaseRestore::DatabaseRestore(Session &session)
 {
 }
 
+namespace {
+
+// The date and time a restore adds to the name of the database it replaces.
+QString restoreStamp(const QString &separator)
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd%1HHmmss").arg(separator));
+}
+
+} // namespace
+
 bool DatabaseRestore::checkFile(const QString &file, QString *error) const
 {
-    if (m_target.kind == DbTarget::Kind::Sqlite)
-        return BackupCheck::checkSqlite(file, error);
+    if (m_target.kind == DbTarget::Kind::Sqlite) {
+        if (!BackupCheck::checkSqlite(file, error))
+            return false;
+        const std::optional<QString> version = BackupCheck::sqliteVersion(file);
+        if (!version) {
+            *error = QStringLiteral("%1: the version of the backup cannot be read").arg(file);
+            return false;
+        }
+        *error = BackupCheck::newerVersionRefusal(*version);
+        return error->isEmpty();
+    }
     if (BackupCheck::looksLikeSqlite(file)) {
         *error = QStringLiteral("%1 is a backup of an embedded database, not of the server's").arg(file);
         return false;
@@ -43,6 +63,7 @@ bool DatabaseRestore::databaseExists() const
 
 bool DatabaseRestore::restore(const QString &file, QString *error)
 {
+    m_kept.clear();
     if (!checkFile(file, error))
         return false;
     const bool restored =
@@ -82,19 +103,33 @@ bool DatabaseRestore::restoreSqlite(const QString &file, QString *error)
             return false;
         }
     }
-    // A journal left by the replaced database must not be applied to the restored one.
-    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
-        const QString leftover = m_target.sqliteFile + QLatin1String(suffix);
-        if (QFile::exists(leftover) && !QFile::remove(leftover)) {
-            *error = QStringLiteral("%1 could not be removed").arg(leftover);
+    // The replaced database is kept, its journals with it (they belong to it and must not be
+    // applied to the restored one).
+    const QString kept = m_target.sqliteFile + QStringLiteral(".before-restore-") + restoreStamp(QStringLiteral("-"));
+    QStringList moved;
+    const auto putBack = [&moved, &kept, this] {
+        for (const QString &suffix : std::as_const(moved))
+            QFile::rename(kept + suffix, m_target.sqliteFile + suffix);
+    };
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString from = m_target.sqliteFile + suffix;
+        if (!QFile::exists(from))
+            continue;
+        if (!QFile::rename(from, kept + suffix)) {
+            *error = QStringLiteral("%1 could not be renamed to %2").arg(from, kept + suffix);
+            putBack();
             out.cancelWriting();
             return false;
         }
+        moved << suffix;
     }
     if (!out.commit()) {
         *error = QStringLiteral("%1: %2").arg(m_target.sqliteFile, out.errorString());
+        putBack();
         return false;
     }
+    if (moved.contains(QString()))
+        m_kept = kept;
     return true;
 }
 
@@ -107,17 +142,16 @@ bool DatabaseRestore::restorePostgres(const QString &file, QString *error)
     DbTarget restored = m_target;
     restored.database = m_target.database + QStringLiteral("_restore");
     DbTarget replaced = m_target;
-    replaced.database = m_target.database + QStringLiteral("_replaced");
+    replaced.database = m_target.database + QStringLiteral("_before_restore_") + restoreStamp(QStringLiteral("_"));
 
     // The backup goes into a database of its own first; the working one is untouched until the
     // backup is completely in.
     QSqlError sqlError;
-    if (!dropPostgresDatabase(restored, &sqlError) || !dropPostgresDatabase(replaced, &sqlError)
-        || !createPostgresDatabase(restored, &sqlError)) {
+    if (!dropPostgresDatabase(restored, &sqlError) || !createPostgresDatabase(restored, &sqlError)) {
         *error = Sql::errorMessage(sqlError);
         return false;
     }
-    if (!PostgresTools(m_target).restore(file, restored.database, error)) {
+    if (!PostgresTools(m_target).restore(file, restored.database, error) || !checkRestoredVersion(restored, error)) {
         dropPostgresDatabase(restored);
         return false;
     }
@@ -155,6 +189,27 @@ bool DatabaseRestore::restorePostgres(const QString &file, QString *error)
         *error = Sql::errorMessage(sqlError);
         return false;
     }
-    dropPostgresDatabase(replaced);
+    m_kept = replaced.database;
     return true;
+}
+
+bool DatabaseRestore::checkRestoredVersion(const DbTarget &restored, QString *error) const
+{
+    const QString connection = QStringLiteral("dqx-restore-check");
+    std::optional<QVariantList> rows;
+    QSqlError sqlError;
+    {
+        const OpenResult opened = openConnection(restored, connection);
+        if (opened.ok())
+            rows = Sql::firstColumn(opened.db, QStringLiteral("SELECT FVERSION FROM CONTROL"), {}, &sqlError);
+        else
+            sqlError = opened.error;
+    }
+    closeConnection(connection);
+    if (!rows) {
+        *error = QStringLiteral("The version of the backup cannot be read: %1").arg(Sql::errorMessage(sqlError));
+        return false;
+    }
+    *error = BackupCheck::newerVersionRefusal(rows->isEmpty() ? QString() : rows->first().toString().trimmed());
+    return error->isEmpty();
 }

@@ -47,8 +47,9 @@ bool PostgresTools::run(const QString &program, const QStringList &arguments, QS
 
 bool PostgresTools::dump(const QString &file, QString *error) const
 {
+    // The grants go with the tables, so the operators' roles keep their rights after a restore.
     QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                          QStringLiteral("--no-privileges"), QStringLiteral("--file=") + file};
+                          QStringLiteral("--file=") + file};
     arguments << connectionArguments(m_target.database);
     return run(QStringLiteral("pg_dump"), arguments, nullptr, error);
 }
@@ -61,7 +62,7 @@ bool PostgresTools::list(const QString &file, QString *contents, QString *error)
 bool PostgresTools::restore(const QString &file, const QString &database, QString *error) const
 {
     QStringList arguments{QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
-                          QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")};
+                          QStringLiteral("--no-owner")};
     arguments << connectionArguments(database) << QStringLiteral("--") << file;
     return run(QStringLiteral("pg_restore"), arguments, nullptr, error);
 }

@@ -107,7 +107,7 @@ void RESTOREDB::restoreDatabase()
     DatabaseRestore restore(m_session);
     if (restore.databaseExists()
         && MsgBox(QStringLiteral("Database already exists!!. Do you want to overwrite the existing one"),
-                  MsgButtons::YesNo, MsgIcon::Question)
+                  MsgButtons::YesNo, MsgIcon::Question, QString(), 1)
                != MsgAnswer::Yes) {
         setStatus({});
         return;
@@ -124,8 +124,10 @@ void RESTOREDB::restoreDatabase()
         return;
     }
     setStatus(QStringLiteral("Restoring database completed!!"));
-    MsgBox(QStringLiteral("Restored Database Successfully!!. System will restart now!!"), MsgButtons::Ok,
-           MsgIcon::Information);
+    QString done = QStringLiteral("Restored Database Successfully!!. System will restart now!!");
+    if (!restore.kept().isEmpty())
+        done += QStringLiteral("\r\nThe replaced database is kept as ") + restore.kept();
+    MsgBox(done, MsgButtons::Ok, MsgIcon::Information);
     EndProgram(0);
     accept();
 }

@@ -273,7 +273,8 @@ void MdiMainMenu::exitProgram()
 
 void MdiMainMenu::closeEvent(QCloseEvent *event)
 {
-    if (m_endingNow) {
+    // The program ends on its own (a restore, a settings change): nothing more is asked.
+    if (m_endingNow || ProgramEnding()) {
         event->accept();
         return;
     }

@@ -32,10 +32,23 @@ ConnectStatus statusOf(OpenFailure failure)
     return ConnectStatus::Failed;
 }
 
-// A database with no table at all is a new one: it gets the empty CONTROL table.
+// A database with no table at all is a new one: it gets the empty CONTROL table. On the server
+// the catalogue lists only the tables the role may use, so CONTROL is looked up by name: a role
+// without rights on it then reads "permission denied" instead of making a database anew.
 void prepareEmptyDatabase(ConnectResult &result)
 {
     QSqlError error;
+    if (SqlDialect::of(result.db).isPostgres()) {
+        const std::optional<QVariant> control =
+            Sql::scalar(result.db, QStringLiteral("SELECT to_regclass('control') IS NOT NULL"), {}, &error);
+        if (!control) {
+            result.status = ConnectStatus::Failed;
+            result.error = error;
+            return;
+        }
+        if (control->toBool())
+            return;
+    }
     const std::optional<QStringList> tables = SqlDialect::of(result.db).tables(result.db, &error);
     if (tables && !tables->isEmpty())
         return;

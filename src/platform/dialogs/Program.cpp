@@ -22,6 +22,12 @@ ProgramService *&installed()
     return service;
 }
 
+bool &ending()
+{
+    static bool asked = false;
+    return asked;
+}
+
 } // namespace
 
 ProgramService *ProgramService::current()
@@ -33,9 +39,16 @@ ProgramService *ProgramService::current()
 void ProgramService::install(ProgramService *service)
 {
     installed() = service;
+    ending() = false;
 }
 
 void EndProgram(int exitCode)
 {
+    ending() = true;
     ProgramService::current()->end(exitCode);
+}
+
+bool ProgramEnding()
+{
+    return ending();
 }

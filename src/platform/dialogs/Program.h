@@ -14,3 +14,6 @@ public:
 };
 
 void EndProgram(int exitCode = 0);
+// True once EndProgram was asked (until another service is installed): the windows then close
+// without their closing questions.
+bool ProgramEnding();

@@ -2,8 +2,10 @@
 #include "core/admin/DatabaseBackup.h"
 #include "core/admin/DatabaseRestore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -57,6 +59,53 @@ private slots:
         QCOMPARE(fixture.regnos(),
                  (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"), QStringLiteral("R4")}));
         QVERIFY(Sql::scalar(session.gConn, QStringLiteral("SELECT FCOMPANY FROM CONTROL"))->toString() != QLatin1String("Changed"));
+
+        // The replaced database is kept as it was, beside the restored one.
+        DbTarget kept = fixture.tdb.target();
+        const QString stamp = QStringLiteral("\\d{8}[-_]\\d{6}$");
+        if (fixture.tdb.isPostgres()) {
+            QVERIFY2(QRegularExpression(QStringLiteral("^") + kept.database + QStringLiteral("_before_restore_") + stamp)
+                         .match(restore.kept()).hasMatch(), qPrintable(restore.kept()));
+            kept.database = restore.kept();
+        } else {
+            QVERIFY2(QRegularExpression(QRegularExpression::escape(kept.sqliteFile + QStringLiteral(".before-restore-")) + stamp)
+                         .match(restore.kept()).hasMatch(), qPrintable(restore.kept()));
+            kept.sqliteFile = restore.kept();
+        }
+        QString company;
+        {
+            const OpenResult opened = openConnection(kept, QStringLiteral("kept"));
+            QVERIFY2(opened.ok(), qPrintable(opened.error.text()));
+            company = Sql::scalar(opened.db, QStringLiteral("SELECT FCOMPANY FROM CONTROL")).value_or(QVariant()).toString();
+        }
+        closeConnection(QStringLiteral("kept"));
+        if (fixture.tdb.isPostgres())
+            QVERIFY(dropPostgresDatabase(kept));
+        QCOMPARE(company, QStringLiteral("Changed"));
+    }
+
+    // A backup made by a newer program is refused; the working database stays in place.
+    void refusesBackupOfNewerVersion_data() { TestDatabase::addBackendColumn(); }
+    void refusesBackupOfNewerVersion()
+    {
+        QFETCH(QString, backend);
+        BackupFixture fixture(backend);
+        QVERIFY2(fixture.tdb.isOpen(), fixture.tdb.errorText());
+        Session &session = fixture.session;
+        fixture.addCandidates();
+        QVERIFY(Sql::execute(session.gConn, QStringLiteral("UPDATE CONTROL SET FVERSION = ?"), {QStringLiteral("3.10.0")}));
+        QString error;
+        const std::optional<QString> file = DatabaseBackup(session.gConn, QStringLiteral("CONVO")).write(Day, &error);
+        QVERIFY2(file, qPrintable(error));
+        QVERIFY(Sql::execute(session.gConn, QStringLiteral("UPDATE CONTROL SET FVERSION = ?"), {QStringLiteral("3.3.4")}));
+        QVERIFY(Sql::execute(session.gConn, QStringLiteral("DELETE FROM CONVO WHERE FREGNO = ?"), {QStringLiteral("R1")}));
+
+        DatabaseRestore restore(session);
+        QVERIFY(!restore.restore(*file, &error));
+        QCOMPARE(error, QStringLiteral("The backup was made by version 3.10.0 of the program: install that version first."));
+        QVERIFY(restore.kept().isEmpty());
+        QVERIFY(session.gConn.isOpen());
+        QCOMPARE(fixture.regnos().size(), 3);
     }
 
     void sameDayReplacesOnlyAfterSuccess_data() { TestDatabase::addBackendColumn(); }
@@ -118,6 +167,36 @@ private slots:
         QVERIFY(!restore.databaseExists());
     }
 
+    // An operator's role keeps its rights on the tables through a backup and a restore.
+    void serverRestoreKeepsGrants()
+    {
+        if (!TestDatabase::backends().contains(QStringLiteral("postgres")))
+            QSKIP("DQX_TEST_PG is not set");
+        BackupFixture fixture(QStringLiteral("postgres"));
+        QVERIFY2(fixture.tdb.isOpen(), fixture.tdb.errorText());
+        Session &session = fixture.session;
+        const QString role = QStringLiteral("dqx_oper_%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(Sql::execute(session.gConn, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role)));
+        QVERIFY(Sql::execute(session.gConn, QStringLiteral("GRANT SELECT, UPDATE ON convo, control TO %1").arg(role)));
+        QString error;
+        const std::optional<QString> file = DatabaseBackup(session.gConn, QStringLiteral("CONVO")).write(Day, &error);
+        QVERIFY2(file, qPrintable(error));
+        DatabaseRestore restore(session);
+        const bool restored = restore.restore(*file, &error);
+        QVERIFY(session.gConn.open());
+        const QString rights = QStringLiteral("SELECT has_table_privilege(?, 'convo', 'UPDATE') AND "
+                                              "has_table_privilege(?, 'control', 'SELECT')");
+        const bool kept = Sql::scalar(session.gConn, rights, {role, role}).value_or(false).toBool();
+        Sql::execute(session.gConn, QStringLiteral("REVOKE ALL ON convo, control FROM %1").arg(role));
+        DbTarget replaced = fixture.tdb.target();
+        replaced.database = restore.kept();
+        if (restored)
+            dropPostgresDatabase(replaced);
+        QVERIFY(Sql::execute(session.gConn, QStringLiteral("DROP ROLE %1").arg(role)));
+        QVERIFY2(restored, qPrintable(error));
+        QVERIFY(kept);
+    }
+
     void serverRestoreWaitsForOtherSessions()
     {
         if (!TestDatabase::backends().contains(QStringLiteral("postgres")))
@@ -142,9 +221,13 @@ private slots:
         other = OpenResult();
         closeConnection(QStringLiteral("other operator"));
 
-        QVERIFY2(DatabaseRestore(session).restore(*file, &error), qPrintable(error));
+        DatabaseRestore restore(session);
+        QVERIFY2(restore.restore(*file, &error), qPrintable(error));
         QVERIFY(session.gConn.open());
         QCOMPARE(fixture.regnos().size(), 4);
+        DbTarget kept = fixture.tdb.target();
+        kept.database = restore.kept();
+        QVERIFY(dropPostgresDatabase(kept));
     }
 };
 

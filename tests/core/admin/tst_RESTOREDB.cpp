@@ -6,6 +6,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QTimer>
 
@@ -49,6 +50,7 @@ private slots:
         window.cmd_Click(1);
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Database already exists!!. Do you want to overwrite the existing one")});
         QCOMPARE(dialogs.shown().first().buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs.shown().first().defaultButton, 1); // Enter answers No
         QVERIFY(window.statusText().isEmpty());
         QVERIFY(fixture.session.gConn.isOpen());
         QCOMPARE(fixture.candidates(), 0);
@@ -56,13 +58,22 @@ private slots:
         dialogs.clearShown();
         dialogs.answer(MsgAnswer::Yes);
         window.cmd_Click(1);
-        QCOMPARE(dialogs.texts(), (QStringList{QStringLiteral("Database already exists!!. Do you want to overwrite the existing one"),
-                                               QStringLiteral("Restored Database Successfully!!. System will restart now!!")}));
+        QCOMPARE(dialogs.texts().size(), 2);
+        const QString done = QStringLiteral("Restored Database Successfully!!. System will restart now!!\r\n"
+                                            "The replaced database is kept as ");
+        QVERIFY2(dialogs.lastText().startsWith(done), qPrintable(dialogs.lastText()));
         QCOMPARE(dialogs.shown().last().icon, MsgIcon::Information);
         QCOMPARE(window.statusText(), QStringLiteral("Restoring database completed!!"));
         QVERIFY(dialogs.programEnded());
         QVERIFY(fixture.session.gConn.open());
         QCOMPARE(fixture.candidates(), 4);
+        DbTarget kept = fixture.tdb.target();
+        if (fixture.tdb.isPostgres()) {
+            kept.database = dialogs.lastText().mid(done.size());
+            QVERIFY(dropPostgresDatabase(kept));
+        } else {
+            QVERIFY(QFile::exists(dialogs.lastText().mid(done.size())));
+        }
     }
 
     void emptyControlRestoresWithoutAsking()
@@ -73,7 +84,8 @@ private slots:
         RESTOREDB window(fixture.session);
         window.text(0)->setText(fixture.backup);
         window.cmd_Click(1);
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Restored Database Successfully!!. System will restart now!!")});
+        QVERIFY(dialogs.lastText().startsWith(QStringLiteral("Restored Database Successfully!!. System will restart now!!")));
+        QCOMPARE(dialogs.texts().size(), 1);
         QVERIFY(dialogs.programEnded());
     }
 

@@ -356,6 +356,15 @@ private slots:
         QCOMPARE(m_f->dialogs->shown().size(), 2);
     }
 
+    // The program ending on its own (after a restore) closes the main window unasked.
+    void endingTheProgramAsksNothing()
+    {
+        makeMain();
+        EndProgram(0);
+        QVERIFY(m_f->main->close());
+        QCOMPARE(m_f->dialogs->shown().size(), 0);
+    }
+
     void closingAsksAndClosesChildrenFirst()
     {
         makeMain();

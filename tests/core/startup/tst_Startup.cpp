@@ -78,6 +78,35 @@ private slots:
         m_home.reset();
     }
 
+    // An operator role without rights on an existing server database reads "permission
+    // denied"; start-up never takes the database for a new one.
+    void roleWithoutRightsIsNotANewDatabase()
+    {
+        if (qEnvironmentVariableIsEmpty("DQX_TEST_PG"))
+            QSKIP("DQX_TEST_PG is not set");
+        TestDatabase tdb(QStringLiteral("postgres"));
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QString role = QStringLiteral("dqx_noright_%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'noright'").arg(role)));
+        m_home->write(QStringLiteral("CONVO.DBS"));
+        const DbTarget server = tdb.target();
+        StartupSteps::ConnectResult result = StartupSteps::connectMain(
+            {QStringLiteral("PGSQL"), QStringLiteral("%1:%2").arg(server.host).arg(server.port), role,
+             QStringLiteral("noright")},
+            {server.database});
+        const bool connected = result.status == StartupSteps::ConnectStatus::Ok;
+        const bool created = result.created;
+        const StartupSteps::VersionResult version = StartupSteps::checkVersion(result.db);
+        result.db = QSqlDatabase();
+        closeConnection(StartupSteps::mainConnectionName());
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("DROP ROLE %1").arg(role)));
+        QVERIFY2(connected, qPrintable(Sql::errorMessage(result.error)));
+        QVERIFY(!created);
+        QCOMPARE(version.status, StartupSteps::VersionStatus::Failed);
+        QVERIFY2(version.error.text().contains(QLatin1String("permission denied for table control")),
+                 qPrintable(version.error.text()));
+    }
+
     // No settings file: the dialog, then the update of a new database, then the sign-in.
     void firstStart_data() { TestDatabase::addBackendColumn(); }
     void firstStart()
