@@ -116,6 +116,7 @@ void CONTROLE::displayRecord(std::shared_ptr<NavRecordset> &, const QString &tag
     setFrameEnabled(true);
     QSqlError cause;
     const std::optional<ControlRecord> record = ControlStore(session().gConn).load(&cause);
+    m_loaded = record;
     if (!record) {
         if (cause.isValid())
             MsgBox(Sql::errorDescription(cause), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
@@ -145,7 +146,10 @@ bool CONTROLE::saveRecord(QSqlError *error)
     const QString date = m_date->maskedText();
     record.convocationDate = date == m_date->emptyText() ? QString() : date;
     record.degreeInKannada = m_degreeInKannada->isChecked();
-    return ControlStore(session().gConn).save(record, error);
+    if (!ControlStore(session().gConn).save(record, m_loaded, error))
+        return false;
+    m_loaded = ControlStore(session().gConn).load();
+    return true;
 }
 
 bool CONTROLE::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/admin/ControlStore.h"
+
 #include "core/forms/DetailRecordForm.h"
 
 class DateBox;
@@ -30,4 +32,5 @@ protected:
 private:
     DateBox *m_date;
     QCheckBox *m_degreeInKannada;
+    std::optional<ControlRecord> m_loaded; // the row as shown, which a save expects to find
 };

@@ -2,6 +2,7 @@
 
 #include "core/session/NavRecordset.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 
 #include <QDate>
@@ -34,6 +35,25 @@ bool fail(QSqlError *error, const QSqlError &cause)
     if (error)
         *error = cause;
     return false;
+}
+
+// Every writer of the control row waits on this key until its transaction ends (PostgreSQL).
+constexpr qint64 controlLockKey = 0x445158435452; // "DQXCTR"
+
+// Begins the save's transaction under the control row's lock and checks that the row still
+// holds what the window loaded.
+template<typename Values, typename Read>
+bool stillAsLoaded(const QSqlDatabase &db, const std::optional<Values> &loaded, Read read, QSqlError *error)
+{
+    QSqlError cause;
+    if (!SqlDialect::of(db).lockUntilEnd(db, controlLockKey, &cause))
+        return fail(error, cause);
+    const std::optional<Values> now = read(&cause);
+    if (cause.isValid())
+        return fail(error, cause);
+    if (now != loaded)
+        return fail(error, inputError(ControlStore::changedElsewhere()));
+    return true;
 }
 
 } // namespace
@@ -76,7 +96,12 @@ std::optional<ControlRecord> ControlStore::load(QSqlError *error) const
     return record;
 }
 
-bool ControlStore::save(const ControlRecord &record, QSqlError *error) const
+QString ControlStore::changedElsewhere()
+{
+    return QStringLiteral("The control record was changed by another user: load it again.");
+}
+
+bool ControlStore::save(const ControlRecord &record, const std::optional<ControlRecord> &loaded, QSqlError *error) const
 {
     QVariant date = QVariant(QMetaType(QMetaType::QDate));
     const QString dateText = record.convocationDate.trimmed();
@@ -91,9 +116,11 @@ bool ControlStore::save(const ControlRecord &record, QSqlError *error) const
         values << t.trimmed();
     values << date << QString(record.degreeInKannada ? QStringLiteral("T") : QStringLiteral("F"));
 
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, Transaction::Mode::Writing);
     if (!transaction.isActive())
         return fail(error, transaction.error());
+    if (!stillAsLoaded(m_db, loaded, [this](QSqlError *cause) { return load(cause); }, error))
+        return false;
     QSqlError cause;
     const std::optional<QVariant> rows = Sql::scalar(m_db, QStringLiteral("select count(*) from control"), {}, &cause);
     if (!rows)
@@ -147,15 +174,18 @@ std::optional<AppearanceSettings> ControlStore::appearance(bool insertWhenEmpty,
     return std::nullopt;
 }
 
-bool ControlStore::saveAppearance(const AppearanceSettings &settings, QSqlError *error) const
+bool ControlStore::saveAppearance(const AppearanceSettings &settings, const std::optional<AppearanceSettings> &loaded,
+                                  QSqlError *error) const
 {
     auto value = [](const std::optional<QString> &v) { return v ? QVariant(v->trimmed()) : QVariant(QMetaType(QMetaType::QString)); };
     const QVariantList values{value(settings.fieldsDefault), value(settings.fieldsEntry), value(settings.screen),
                               value(settings.fontName),      value(settings.fontSize),    value(settings.fieldText),
                               value(settings.labelText)};
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, Transaction::Mode::Writing);
     if (!transaction.isActive())
         return fail(error, transaction.error());
+    if (!stillAsLoaded(m_db, loaded, [this](QSqlError *cause) { return appearance(false, cause); }, error))
+        return false;
     QSqlError cause;
     if (!Sql::execute(m_db,
                       QStringLiteral("update control set ftdcol=?,ftocol=?,fscol=?,ffont=?,ffontsize=?,ffontcol=?,"

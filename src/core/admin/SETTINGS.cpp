@@ -129,6 +129,7 @@ void SETTINGS::showSample(int field)
 void SETTINGS::Disp_rec()
 {
     const std::optional<AppearanceSettings> look = ControlStore(m_session.gConn).appearance(false);
+    m_loaded = look;
     if (!look)
         return;
     m_text.at(0)->setText(orDefault(look->fontName, "Tahoma"));
@@ -211,7 +212,7 @@ void SETTINGS::CmdOk_Click()
     settings.screen = m_text.at(5)->text();
     settings.labelText = m_text.at(6)->text();
     QSqlError error;
-    if (!ControlStore(m_session.gConn).saveAppearance(settings, &error)) {
+    if (!ControlStore(m_session.gConn).saveAppearance(settings, m_loaded, &error)) {
         MsgBox(Sql::errorMessage(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         return;
     }
@@ -222,7 +223,7 @@ void SETTINGS::CmdOk_Click()
 void SETTINGS::cmddef_Click()
 {
     QSqlError error;
-    if (!ControlStore(m_session.gConn).saveAppearance(ControlStore::defaultSettings(), &error)) {
+    if (!ControlStore(m_session.gConn).saveAppearance(ControlStore::defaultSettings(), m_loaded, &error)) {
         MsgBox(Sql::errorMessage(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         return;
     }

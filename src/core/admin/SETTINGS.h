@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/admin/ControlStore.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -39,6 +41,7 @@ private:
     int invalidField(QString *message) const;
 
     Session &m_session;
+    std::optional<AppearanceSettings> m_loaded; // the row as shown, which a save expects to find
     QTabWidget *m_tabs;
     QList<QLineEdit *> m_text;
     QList<QLabel *> m_labels;

@@ -34,7 +34,7 @@ private slots:
         record.convocationDate = QStringLiteral("05/11/2025");
         record.degreeInKannada = true;
         QSqlError error;
-        QVERIFY2(store.save(record, &error), qPrintable(error.text())); // empty table: insert
+        QVERIFY2(store.save(record, std::nullopt, &error), qPrintable(error.text())); // empty table: insert
         QCOMPARE(rows(tdb), 1);
 
         std::optional<ControlRecord> loaded = store.load();
@@ -46,7 +46,7 @@ private slots:
 
         record.convocationDate.clear();
         record.degreeInKannada = false;
-        QVERIFY(store.save(record, &error)); // a row exists: update
+        QVERIFY(store.save(record, loaded, &error)); // a row exists: update
         QCOMPARE(rows(tdb), 1);
         loaded = store.load();
         QCOMPARE(loaded->convocationDate, QString());
@@ -57,10 +57,10 @@ private slots:
         // Nothing is stored when a value does not fit or the date is impossible.
         ControlRecord bad = record;
         bad.texts[1] = QString(60, QLatin1Char('X'));
-        QVERIFY(!store.save(bad, &error));
+        QVERIFY(!store.save(bad, store.load(), &error));
         bad = record;
         bad.convocationDate = QStringLiteral("12/__/2025");
-        QVERIFY(!store.save(bad, &error));
+        QVERIFY(!store.save(bad, store.load(), &error));
         QCOMPARE(store.load()->texts.at(1), QStringLiteral("ROAD"));
     }
 
@@ -82,14 +82,44 @@ private slots:
         QVERIFY(store.appearance(true));
         QCOMPARE(rows(tdb), 1); // a second window inserts nothing
 
-        QVERIFY(store.saveAppearance(ControlStore::defaultSettings()));
+        QVERIFY(store.saveAppearance(ControlStore::defaultSettings(), look));
         look = store.appearance(false);
         QCOMPARE(look->fieldText, std::optional<QString>(QStringLiteral("&H80000008")));
         QCOMPARE(look->fontName, std::optional<QString>(QStringLiteral("Tahoma")));
         AppearanceSettings tooLong = ControlStore::defaultSettings();
         tooLong.fontSize = QStringLiteral("100");
-        QVERIFY(!store.saveAppearance(tooLong));
+        QVERIFY(!store.saveAppearance(tooLong, look));
         QCOMPARE(store.appearance(false)->fontSize, std::optional<QString>(QStringLiteral("8")));
+    }
+
+    // A save finds the row changed since it was loaded (another user, another window): nothing
+    // is written and the operator is told to load it again.
+    void refusesRowChangedElsewhere_data() { TestDatabase::addBackendColumn(); }
+    void refusesRowChangedElsewhere()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        ControlStore store(tdb.db());
+        const std::optional<ControlRecord> loaded = store.load();
+        const std::optional<AppearanceSettings> look = store.appearance(false);
+        QVERIFY(loaded && look);
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("update control set fcompany = ?, ffont = ?"),
+                             {QStringLiteral("OTHER"), QStringLiteral("Arial")}));
+        ControlRecord mine = *loaded;
+        mine.texts[0] = QStringLiteral("MINE");
+        AppearanceSettings myLook = *look;
+        myLook.fontSize = QStringLiteral("12");
+        QSqlError error;
+        QVERIFY(!store.save(mine, loaded, &error));
+        QCOMPARE(Sql::errorDescription(error), ControlStore::changedElsewhere());
+        QVERIFY(!store.saveAppearance(myLook, look, &error));
+        QCOMPARE(Sql::errorDescription(error), ControlStore::changedElsewhere());
+        QCOMPARE(store.load()->texts.at(0), QStringLiteral("OTHER"));
+        QCOMPARE(store.appearance(false)->fontSize, look->fontSize);
+        // An empty table that got its row meanwhile is changed as well.
+        QVERIFY(!store.save(mine, std::nullopt, &error));
+        QCOMPARE(Sql::errorDescription(error), ControlStore::changedElsewhere());
     }
 
     void colourTexts_data()
