@@ -215,10 +215,11 @@ private slots:
         int n = 0;
         for (const QString &name : names) {
             const QStringList parts = name.split(QLatin1Char('|'));
-            QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R%1").arg(++n),
+            ++n;
+            QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R%1").arg(n),
                                             .name = parts.at(0),
                                             .nameKan = parts.at(1),  // printed rows teach too
-                                            .certNo = "9"}));
+                                            .certNo = QStringLiteral("9%1").arg(n)}));
         }
         QVERIFY(addPairs(tdb.db(), before));
         const KannadaNameRun::Result result = KannadaNameRun::run(tdb.db(), KannadaNameRun::Mode::Build);
