@@ -123,7 +123,7 @@ private slots:
             QVERIFY(insertRow(db, QStringLiteral("degree"),
                               {{QStringLiteral("fdegree"), code}, {QStringLiteral("fdescpn"), description}}));
             QVERIFY(addCandidate(db, code + QStringLiteral("A"), code, QStringLiteral("0012"), QStringLiteral("C26"),
-                                 {{QStringLiteral("fcertno"), QStringLiteral("N1")}}));
+                                 {{QStringLiteral("fcertno"), QStringLiteral("N") + code}}));
             QVERIFY(addCandidate(db, code + QStringLiteral("B"), code, QStringLiteral("0020"), QStringLiteral("C26")));
         }
         QVERIFY(addCandidate(db, QStringLiteral("X1"), QStringLiteral("D01"), QStringLiteral("0099"), QStringLiteral("C26")));
