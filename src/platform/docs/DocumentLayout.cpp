@@ -138,17 +138,22 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
 
     // The paragraph's text, each run one format range; fields show their value, an inline
     // picture is a no-break space widened to the picture.
+    // shown holds the characters as typed, for the page text; text what the fonts draw (glyph
+    // bytes of a Kannada font moved where the font draws them, character for character).
     QString text;
+    QString shown;
     QList<QTextLayout::FormatRange> ranges;
     QList<int> runStart;
     for (const Run &r : para.runs) {
         runStart.append(int(text.size()));
         QString piece;
+        QString typed;
         switch (r.kind) {
         case RunKind::Text:
             piece = r.text;
             piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            if (std::any_of(piece.cbegin(), piece.cend(), [](QChar ch) { return ch.unicode() >= 0x80 && ch.unicode() <= 0x9F; }))
+            typed = piece;
+            if (std::any_of(piece.cbegin(), piece.cend(), [](QChar ch) { return ch.unicode() >= 0x7F && ch.unicode() <= 0xFF; }))
                 piece = KannadaFonts::drawableText(piece, DocumentFonts::font(r.format));
             break;
         case RunKind::PageNumber: piece = QString::number(fields.page); break;
@@ -159,6 +164,9 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
         range.start = int(text.size());
         range.length = int(piece.size());
         QFont f = DocumentFonts::font(r.format);
+        // Private-use characters are drawn by the shaping path only; the plain one drops them.
+        if (r.kind == RunKind::Text && piece != typed)
+            f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::PreferNoShaping));
         if (r.kind == RunKind::Picture) {
             const double nbsp = QFontMetricsF(f, &pointDevice()).horizontalAdvance(QChar(0x00A0));
             f.setLetterSpacing(QFont::AbsoluteSpacing, r.pictureSize.width() - nbsp);
@@ -167,6 +175,7 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
         range.format.setFont(f, QTextCharFormat::FontPropertiesAll);
         ranges.append(range);
         text += piece;
+        shown += typed.size() == piece.size() ? typed : piece;
     }
     runStart.append(int(text.size()));
 
@@ -241,7 +250,7 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
                 continue;
             }
             const QColor color = colorFromNumber(run.format.color);
-            const QString piece = text.mid(start, end - start);
+            const QString piece = shown.mid(start, end - start);
             const QList<QGlyphRun> glyphRuns = line.glyphRuns(start, end - start);
             bool firstRun = true;
             for (const QGlyphRun &gr : glyphRuns) {

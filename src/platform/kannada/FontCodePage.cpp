@@ -241,6 +241,15 @@ QByteArray addByteCodePoints(const QByteArray &fontData)
             added = true;
         }
     }
+    // Every byte also at U+F000 + byte (as symbol fonts have it): text engines drop DEL, the
+    // C1 codes and the soft hyphen from what they draw, but draw private-use characters.
+    for (quint32 byte = 0x20; byte <= 0xFF; ++byte) {
+        const auto found = map->find(byte);
+        if (found != map->end() && !map->count(privateUseBase + byte)) {
+            (*map)[privateUseBase + byte] = found->second;
+            added = true;
+        }
+    }
     if (!added)
         return fontData;
 

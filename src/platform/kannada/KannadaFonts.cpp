@@ -92,6 +92,13 @@ QString drawableText(const QString &glyphs, const QFont &font)
     QStringDecoder cp1252("windows-1252");
     for (QChar &c : out) {
         const char16_t code = c.unicode();
+        if (code >= 0x20 && code <= 0xFF) {
+            const QChar copy(char16_t(FontCodePage::privateUseBase + code));
+            if (raw.supportsCharacter(copy)) {
+                c = copy;
+                continue;
+            }
+        }
         if (code < 0x80 || code > 0x9F || raw.supportsCharacter(c))
             continue;
         const char byte = static_cast<char>(code);

@@ -35,10 +35,12 @@ QString missingFontMessage(const QString &family);
 // The font a Kannada field or cell is shown in.
 QFont fieldFont(const QString &family);
 
-// Glyph codes as the font draws them. Legacy fonts built for windows-1252 keyboards keep the
-// glyphs of bytes 0x80..0x9F at that code page's code points (0x80 at U+20AC); this maps such
-// bytes there when the font lacks the byte's own code point (a font loaded from the fonts folder
-// has both). Other fonts get the text unchanged.
+// Glyph codes as the font draws them, one character for one. A font loaded from the fonts folder
+// has every byte's glyph also at U+F000 + byte, which text engines draw whatever the byte (they
+// drop DEL, the C1 codes and the soft hyphen): bytes 0x20..0xFF go there. Otherwise, legacy fonts
+// built for windows-1252 keyboards keep the glyphs of bytes 0x80..0x9F at that code page's code
+// points (0x80 at U+20AC): such bytes go there when the font lacks the byte's own code point.
+// Other fonts get the text unchanged.
 QString drawableText(const QString &glyphs, const QFont &font);
 
 } // namespace KannadaFonts

@@ -330,7 +330,11 @@ private slots:
         c.setFontName(serif);
         c.typeText(QStringLiteral("a\x80" "b"));
         const DocumentLayout layout = layoutDocument(doc);
-        QCOMPARE(layout.pageText(0), QStringLiteral("a\u20ac" "b"));
+        // The page text keeps the typed code; the glyph drawn is the euro sign's.
+        QCOMPARE(layout.pageText(0), QStringLiteral("a\x80" "b"));
+        const auto *glyphs = std::get_if<PageGlyphs>(&layout.pages.first().items.first());
+        QVERIFY(glyphs);
+        QCOMPARE(glyphs->glyphs.glyphIndexes(), glyphs->glyphs.rawFont().glyphIndexesForString(QStringLiteral("a\u20ac" "b")));
     }
 };
 

@@ -1,8 +1,13 @@
 #include "DocsFixtures.h"
 #include "platform/docs/DocumentLayout.h"
+#include "platform/docs/DocumentFonts.h"
 #include "platform/docs/PdfExport.h"
+#include "platform/kannada/KannadaFonts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -111,6 +116,79 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("k.pdf"));
         QVERIFY(PdfExport::write(layoutDocument(twoFaces(QStringLiteral("\xc1\xc2\xe9"), QStringLiteral("x"))), pdf));
         QCOMPARE(pdfText(pdf), QStringLiteral("\xc1\xc2\xe9\nx"));
+    }
+
+    // Every glyph code 0x20..0xFF of a Kannada-font run reaches the PDF, DEL, the C1 codes and
+    // the soft hyphen too, and its text gives back the codes. The font: DejaVu Sans under a
+    // family name of its own, loaded as the fonts folder's fonts are.
+    void everyKannadaGlyphCodeIsDrawn()
+    {
+        QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        if (!dejaVu.open(QIODevice::ReadOnly))
+            QSKIP("DejaVu Sans is not installed");
+        QByteArray font = dejaVu.readAll();
+        const QString from = QStringLiteral("DejaVu Sans"), to = QStringLiteral("DQXKan Sans");
+        font.replace(from.toLatin1(), to.toLatin1());
+        auto utf16 = [](const QString &name) {
+            QByteArray bytes;
+            for (QChar c : name)
+                bytes.append('\0').append(char(c.unicode()));
+            return bytes;
+        };
+        font.replace(utf16(from), utf16(to));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("fonts/kan.ttf")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("fonts")) && file.open(QIODevice::WriteOnly));
+        file.write(font);
+        file.close();
+        QCOMPARE(KannadaFonts::loadFolder(dir.filePath(QStringLiteral("fonts"))), QStringList{to});
+
+        QString codes;
+        for (char16_t code = 0x20; code <= 0xFF; ++code)
+            codes += QChar(code);
+        Document doc;
+        {
+            DocumentCursor c(doc);
+            c.setFontName(to);
+            c.typeText(codes);
+        }
+        const DocumentLayout layout = layoutDocument(doc);
+        QCOMPARE(layout.pageText(0).remove(QLatin1Char('\n')), codes);
+
+        // What the PDF's text gives for a code: the lowest code drawn with the same glyph (the
+        // font draws the soft hyphen as the hyphen); nothing for a code the font has no glyph for.
+        CharFormat format;
+        format.fontName = to;
+        const QRawFont raw = QRawFont::fromFont(DocumentFonts::font(format));
+        QCOMPARE(raw.familyName(), to);
+        auto glyph = [&raw](char16_t code) {
+            const QList<quint32> found = raw.glyphIndexesForString(QString(QChar(char16_t(0xF000 + code))));
+            return found.value(0);
+        };
+        QString expected;
+        QString special; // the codes the text engine would leave out, as the PDF gives them
+        for (char16_t code = 0x21; code <= 0xFF; ++code) {
+            if (code == 0xA0 || glyph(code) == 0)
+                continue;
+            char16_t lowest = code;
+            for (char16_t other = 0x21; other < code; ++other)
+                if (glyph(other) == glyph(code)) {
+                    lowest = other;
+                    break;
+                }
+            expected += QChar(lowest);
+            if ((code >= 0x7F && code <= 0x9F) || code == 0xAD)
+                special += QChar(lowest);
+        }
+        QVERIFY(special.size() >= 20);
+        const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
+        QVERIFY(PdfExport::write(layout, pdf));
+        // pdftotext gives the blanks and NEL (0x85) as white space.
+        const QRegularExpression blank(QStringLiteral("[ \\n\\r\\t\\f\\x{0085}\\x{00A0}]"));
+        QString got = pdfText(pdf);
+        got.remove(blank);
+        expected.remove(blank);
+        QCOMPARE(got, expected);
     }
 
     void missingFontIsRefusedBeforeOutput()

@@ -38,6 +38,16 @@ private slots:
                  before.glyphIndexesForString(QStringLiteral("\u20AC\u2122\u0160")));
         // 0x81 has no character in the code page: it stays without a glyph.
         QVERIFY(!after.supportsCharacter(QChar(0x81)));
+        // Every byte's glyph is also at U+F000 + byte; a byte without a glyph has no copy.
+        QString bytes, copies;
+        for (char16_t byte = 0x20; byte <= 0xFF; ++byte) {
+            if (byte == 0x81)
+                continue;
+            bytes += QChar(byte);
+            copies += QChar(char16_t(FontCodePage::privateUseBase + byte));
+        }
+        QCOMPARE(after.glyphIndexesForString(copies), after.glyphIndexesForString(bytes));
+        QVERIFY(!after.supportsCharacter(QChar(char16_t(FontCodePage::privateUseBase + 0x81))));
     }
 
     void everyOtherCharacterKeepsItsGlyph()
@@ -46,7 +56,8 @@ private slots:
         const QRawFont after = QRawFont(FontCodePage::addByteCodePoints(m_original), 12);
         QString all;
         for (int c = 0x20; c < 0xFFFF; ++c) {
-            if ((c < 0x80 || c > 0x9F) && !QChar::isSurrogate(char32_t(c)))
+            const bool copy = c >= int(FontCodePage::privateUseBase) + 0x20 && c <= int(FontCodePage::privateUseBase) + 0xFF;
+            if ((c < 0x80 || c > 0x9F) && !copy && !QChar::isSurrogate(char32_t(c)))
                 all.append(QChar(c));
         }
         QCOMPARE(after.glyphIndexesForString(all), before.glyphIndexesForString(all));
