@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -34,6 +35,7 @@ struct CandidateRecord
     QString surname;    // fsirname
     QString surnameKan; // fsirnamekan
 };
+Q_DECLARE_METATYPE(CandidateRecord)
 
 // What a save did.
 struct CandidateSaveResult
