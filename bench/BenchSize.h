@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 
-// How much data a benchmark makes: its first argument, else the environment variable DQX_BENCH_SIZE,
-// else its own default (the size its figure is quoted for). CI runs each one small so none rots.
+// How much data a benchmark makes: its first argument when that is a number, else the environment
+// variable DQX_BENCH_SIZE, else its own default (the size its figure is quoted for). CI runs each
+// one small so none rots.
 inline int benchSize(int argc, char **argv, int fallback)
 {
-    const QByteArray text = argc > 1 ? QByteArray(argv[1]) : qgetenv("DQX_BENCH_SIZE");
     bool ok = false;
-    const int size = text.toInt(&ok);
+    int size = argc > 1 ? QByteArray(argv[1]).toInt(&ok) : 0;
+    if (!ok || size <= 0)
+        size = qgetenv("DQX_BENCH_SIZE").toInt(&ok);
     return ok && size > 0 ? size : fallback;
 }
