@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (BUILD_DIR and BUILD_TYPE override).
+# Configures and builds into build/ (BUILD_DIR, BUILD_TYPE and BUILD_TARGET override).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 type=${BUILD_TYPE:-Debug}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${CMAKE_EXTRA_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

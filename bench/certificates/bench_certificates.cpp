@@ -1,5 +1,6 @@
-// Builds a one-page certificate like the standard one for 1,000 candidates and writes one PDF
+// Builds a one-page certificate like the standard one for 1,000 candidates (or the size given) and writes one PDF
 // file per certificate, then prints how many certificates per second that made.
+#include "BenchSize.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentFonts.h"
 #include "platform/docs/DocumentLayout.h"
@@ -156,7 +157,7 @@ long maxRssKb()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    const int count = benchSize(argc, argv, 1000);
     QTemporaryDir dir;
     writePicture(dir.filePath(QStringLiteral("seal.jpg")), {120, 120}, Qt::darkBlue, 0);
     writePicture(dir.filePath(QStringLiteral("vc.jpg")), {180, 80}, Qt::black, 1);

@@ -1,7 +1,8 @@
-// Folder-imports a student file of 100,000 records into a fresh database that already holds
-// 50,000 of its candidates, uncertified, in the signed-in convocation (50,000 added, 50,000
+// Folder-imports a student file of 100,000 records (or DQX_BENCH_SIZE) into a fresh database that
+// already holds half of its candidates, uncertified, in the signed-in convocation (half added, half
 // corrected), and prints how long the import took. SQLite by default; "postgres" as argument
 // uses the server named by DQX_TEST_PG (host:port, DQX_TEST_PG_USER, DQX_TEST_PG_PASSWORD).
+#include "BenchSize.h"
 #include "core/startup/SchemaUpdater.h"
 #include "import/data/FolderImport.h"
 #include "platform/db/DbConnection.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int fileRecords = 100000;
-constexpr int presentCandidates = 50000;
-
 QByteArray regNo(int i)
 {
     return QByteArray("U") + QByteArray::number(i).rightJustified(8, '0');
@@ -32,7 +30,7 @@ QByteArray college(int i)
     return QByteArray("C") + QByteArray::number(i % 300).rightJustified(3, '0');
 }
 
-bool fillDatabase(const QSqlDatabase &db)
+bool fillDatabase(const QSqlDatabase &db, int presentCandidates)
 {
     Transaction transaction(db);
     QSqlQuery insert(db);
@@ -47,7 +45,7 @@ bool fillDatabase(const QSqlDatabase &db)
     return transaction.commit();
 }
 
-bool writeFile(const QString &path)
+bool writeFile(const QString &path, int fileRecords)
 {
     DbfWriter writer(DbfWriter::studentFields());
     for (int i = 0; i < fileRecords; ++i)
@@ -62,6 +60,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const bool postgres = argc > 1 && qstrcmp(argv[1], "postgres") == 0;
+    const int fileRecords = benchSize(argc, argv, 100000);
     QTemporaryDir dir;
     DataFolder::setRoot(dir.path());
     DbTarget target;
@@ -85,8 +84,9 @@ int main(int argc, char *argv[])
         OpenResult opened = openConnection(target, QStringLiteral("bench"));
         QSqlError error;
         const QString folder = dir.filePath(QStringLiteral("in"));
-        if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fillDatabase(opened.db) ||
-            !QDir().mkpath(folder) || !writeFile(folder + QStringLiteral("/ALLSTU.cnv"))) {
+        if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error)
+            || !fillDatabase(opened.db, fileRecords / 2) || !QDir().mkpath(folder)
+            || !writeFile(folder + QStringLiteral("/ALLSTU.cnv"), fileRecords)) {
             std::fprintf(stderr, "could not build the data\n");
             status = 1;
         } else {

@@ -1,5 +1,6 @@
-// Reads a 100,000-record student file as the folder import does (students query, every field the
+// Reads a 100,000-record (or the size given) student file as the folder import does (students query, every field the
 // imports read, by name) and prints the records read per second, best of five runs.
+#include "BenchSize.h"
 #include "platform/dbase/DbfQuery.h"
 #include "platform/dbase/DbfTable.h"
 
@@ -80,11 +81,11 @@ QByteArray studentFile(int records)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    constexpr int kRecords = 100000;
+    const int records = benchSize(argc, argv, 100000);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("A01STU.cnv"));
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(studentFile(kRecords)) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(studentFile(records)) < 0)
         return 1;
     out.close();
 

@@ -1,7 +1,8 @@
-// Makes the depository PDF files of 1,000 numbered institution-003 certificates with the
+// Makes the depository PDF files of 1,000 (or the size given) numbered institution-003 certificates with the
 // depository mode's run, against a plain Qt program that paints the same pages (QTextDocument,
 // same runs, fonts and pictures, QPainter on one QPdfWriter per file), five rounds of 200 each,
 // alternating, on one core. Prints the median ratio of files per second.
+#include "BenchSize.h"
 #include "certificates/institution/Institution003Certificate.h"
 #include "certificates/printing/CertificateRun.h"
 #include "certificates/printing/DocumentRuns.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-constexpr int candidates = 1000;
 constexpr int rounds = 5;
-constexpr int perRound = candidates / rounds;
 
 QString regNo(int i)
 {
@@ -134,7 +133,7 @@ bool plainPage(const Document &page, const QString &certNo, const QString &water
     return painter.end();
 }
 
-bool fill(const QSqlDatabase &db, CandidateRows &rows, const QString &folder)
+bool fill(const QSqlDatabase &db, CandidateRows &rows, const QString &folder, int candidates)
 {
     if (!rows.addMasters())
         return false;
@@ -166,6 +165,8 @@ int main(int argc, char **argv)
     sched_setaffinity(0, sizeof cpus, &cpus);
 
     QGuiApplication app(argc, argv);
+    const int perRound = std::max(1, benchSize(argc, argv, 1000) / rounds);
+    const int candidates = perRound * rounds;
     QTextStream out(stdout);
     QTemporaryDir data;
     DataFolder::setRoot(data.path());
@@ -183,7 +184,7 @@ int main(int argc, char **argv)
 
     TestDatabase tdb;
     CandidateRows rows(tdb.db());
-    if (!tdb.isOpen() || !fill(tdb.db(), rows, data.path())) {
+    if (!tdb.isOpen() || !fill(tdb.db(), rows, data.path(), candidates)) {
         out << "cannot make the data: " << rows.lastError() << Qt::endl;
         return 1;
     }

@@ -1,5 +1,6 @@
-// Builds 50,000 candidates and a 20,000-word library in a fresh SQLite database, runs the
-// Kannada name run's fill mode and prints how long it took.
+// Builds 50,000 candidates (or the size given) and a library of two words for every five candidates
+// in a fresh SQLite database, runs the Kannada name run's fill mode and prints how long it took.
+#include "BenchSize.h"
 #include "core/startup/SchemaUpdater.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
@@ -11,12 +12,11 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int candidateCount = 50000;
-constexpr int libraryWords = 20000;
 
 QString englishWord(int i)
 {
@@ -32,8 +32,10 @@ QString kannadaWord(int i)
     return word;
 }
 
-bool fill(const QSqlDatabase &db)
+bool fill(const QSqlDatabase &db, int candidateCount)
 {
+    // Two library words for every five candidates.
+    const int libraryWords = std::max(10, candidateCount * 2 / 5);
     Transaction transaction(db);
     QSqlQuery words(db);
     words.prepare(QStringLiteral("INSERT INTO kanlib (fengname, fkanname) VALUES (?, ?)"));
@@ -78,7 +80,7 @@ int main(int argc, char *argv[])
     target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
     OpenResult opened = openConnection(target, QStringLiteral("bench"));
     QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db)) {
+    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, benchSize(argc, argv, 50000))) {
         std::fprintf(stderr, "could not build the data\n");
         return 1;
     }

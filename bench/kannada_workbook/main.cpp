@@ -1,6 +1,7 @@
-// Builds 50,000 candidates of one degree with every column filled (Kannada names of 20-40 glyph
+// Builds 50,000 (or the size given) candidates of one degree with every column filled (Kannada names of 20-40 glyph
 // bytes) in a fresh SQLite database, writes the workbook with Kannada names to its file and
 // prints how long that took, query to closed file.
+#include "BenchSize.h"
 #include "core/session/Session.h"
 #include "core/startup/SchemaUpdater.h"
 #include "platform/db/DbConnection.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int candidateCount = 50000;
-
 QString glyphs(int seed)
 {
     QString text;
@@ -30,7 +29,7 @@ QString glyphs(int seed)
     return text;
 }
 
-bool fill(const QSqlDatabase &db)
+bool fill(const QSqlDatabase &db, int candidateCount)
 {
     Transaction transaction(db);
     QSqlQuery rows(db);
@@ -65,13 +64,14 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const int candidateCount = benchSize(argc, argv, 50000);
     QTemporaryDir dir;
     DataFolder::setRoot(dir.path());
     DbTarget target;
     target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
     OpenResult opened = openConnection(target, QStringLiteral("bench"));
     QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db)) {
+    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, candidateCount)) {
         std::fprintf(stderr, "could not build the data\n");
         return 1;
     }

@@ -1,5 +1,6 @@
-// Builds 100,000 candidates of one degree in 250 colleges (half of them printed) in a fresh
+// Builds 100,000 (or the size given) candidates of one degree in 250 colleges (half of them printed) in a fresh
 // SQLite database, writes the student list over every college and prints how long it took.
+#include "BenchSize.h"
 #include "core/session/Session.h"
 #include "core/startup/SchemaUpdater.h"
 #include "platform/db/DbConnection.h"
@@ -16,10 +17,9 @@
 
 namespace {
 
-constexpr int candidateCount = 100000;
 constexpr int collegeCount = 250;
 
-bool fill(const QSqlDatabase &db)
+bool fill(const QSqlDatabase &db, int candidateCount)
 {
     Transaction transaction(db);
     QSqlQuery rows(db);
@@ -54,12 +54,13 @@ bool fill(const QSqlDatabase &db)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const int candidateCount = benchSize(argc, argv, 100000);
     QTemporaryDir dir;
     DbTarget target;
     target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
     OpenResult opened = openConnection(target, QStringLiteral("bench"));
     QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db)) {
+    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, candidateCount)) {
         std::fprintf(stderr, "could not build the data\n");
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "core/admin/ApplyAppearance.h"
 
+#include "core/session/CommandTarget.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/SpreadGrid.h"
@@ -93,6 +94,9 @@ AUTOCORRECT::AUTOCORRECT(QWidget *parent) : QWidget(parent)
     });
     connect(m_spread, &SpreadGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) { spread_KeyDown(key); });
     resize(560, 420);
+    // A dialog border without minimise and maximise buttons.
+    setProperty(CommandTarget::frameFlagsProperty, int(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
     ApplyAppearance(this);
 }
 
@@ -106,10 +110,8 @@ void AUTOCORRECT::showEvent(QShowEvent *event)
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (sub && sub != m_subWindow) {
         m_subWindow = sub;
-        // A fixed dialog border without minimise and maximise buttons.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->setFixedSize(sub->sizeHint());
+        // A fixed border: the size the work area gave it from the window.
+        sub->setFixedSize(sub->size());
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
             const bool active = now.testFlag(Qt::WindowActive);
             if (active && !m_active)

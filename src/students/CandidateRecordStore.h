@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -37,6 +38,7 @@ struct CandidateRecord
     // degree rows in one convocation). A degree typed in the window replaces it.
     QString openDegree;
 };
+Q_DECLARE_METATYPE(CandidateRecord)
 
 // What a save did.
 struct CandidateSaveResult

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -20,6 +21,7 @@ struct StudentSearchCriteria
     // True when every field is empty or blank: no search runs then.
     bool isEmpty() const;
 };
+Q_DECLARE_METATYPE(StudentSearchCriteria)
 
 // One line of the search's result: a candidate joined with one of its fee rows (if any).
 struct StudentSearchRow

@@ -185,6 +185,46 @@ private slots:
         QCOMPARE(got, QStringList({"R1/A Name/600/512.5", "R2/  B'Name/600/512.5", "R0///512.5"}));
         QVERIFY(QFile::exists(home.file(QStringLiteral("DBFS/convo.dbf"))));
     }
+
+    // A value dBASE damaged fails the file, naming the file, record, field and value.
+    void damagedValueFailsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("marks");
+        QTest::addColumn<QByteArray>("born");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("number overflow") << QByteArray("******") << QByteArray("20040229") << "field FCLMAX: \"******\"";
+        QTest::newRow("impossible date") << QByteArray("600") << QByteArray("20231341") << "field FDOB: \"20231341\"";
+        QTest::newRow("half-blank date") << QByteArray("600") << QByteArray("2023    ") << "field FDOB: \"2023\"";
+        QTest::newRow("sound values") << QByteArray("600") << QByteArray("        ") << "";
+    }
+    void damagedValueFailsTheFile()
+    {
+        QFETCH(QByteArray, marks);
+        QFETCH(QByteArray, born);
+        QFETCH(QString, error);
+        TestDataFolder home;
+        QList<DbfWriter::Field> fields = DbfWriter::studentFields();
+        fields.append({"FDOB", 'D', 8});
+        DbfWriter writer(fields);
+        const auto row = [&](const QByteArray &regno, const QByteArray &m, const QByteArray &b) {
+            QList<QByteArray> values(fields.size());
+            values[0] = regno;
+            values[16] = m; // FCLMAX
+            values[18] = b;
+            return values;
+        };
+        writer.record(row("R1", "600", "20040101")).record(row("R2", marks, born));
+        QVERIFY(writer.save(home.file(QStringLiteral("in/A01STU.cnv"))));
+        CnvReadOptions options;
+        options.upload = true; // reads the marks
+        QStringList read = CnvFile::requiredFields(DbfKind::Students, options);
+        read << QStringLiteral("fdob");
+        CnvFile file;
+        const bool opened = file.open(home.file(QStringLiteral("in/A01STU.cnv")), DbfKind::Students, read);
+        QCOMPARE(opened, error.isEmpty());
+        if (!opened)
+            QCOMPARE(file.errorString(), QStringLiteral("The file A01STU.cnv has a damaged value in record 2, ") + error);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CnvFile)

@@ -14,8 +14,6 @@
 #include <memory>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(CandidateRecord)
-
 namespace {
 
 // Kannada glyph text: one character per byte.

@@ -120,7 +120,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(StudentSearchCriteria)
-
 QTEST_GUILESS_MAIN(tst_StudentSearchStore)
 #include "tst_StudentSearchStore.moc"

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,9 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -104,6 +108,25 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const std::optional<QC
         widget->setAutoFillBackground(true);
 }
 
+// WCAG's relative luminance of a colour.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// A caption colour that equals or nearly equals its background (contrast below 2:1) gives way to
+// the palette's text colour, so white captions on a pale screen stay readable.
+std::optional<QColor> readableCaption(const std::optional<QColor> &caption, const std::optional<QColor> &background)
+{
+    if (!caption || !background)
+        return caption;
+    const double a = luminance(*caption), b = luminance(*background);
+    if ((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 2.0)
+        return caption;
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
 std::optional<QColor> colourOf(const std::optional<QString> &column, const char *whenNull)
 {
     return ColourText::colour(column ? *column : QString::fromLatin1(whenNull));
@@ -144,7 +167,7 @@ void ApplyAppearance(QWidget *window)
         const std::optional<QColor> screen = colourOf(look->screen, "&H808000");
         const std::optional<QColor> fields = colourOf(look->fieldsEntry, "&HC0FFFF");
         const std::optional<QColor> fieldText = colourOf(look->fieldText, "&H808000");
-        const std::optional<QColor> labelText = colourOf(look->labelText, "&HFFFFFF");
+        const std::optional<QColor> labelText = readableCaption(colourOf(look->labelText, "&HFFFFFF"), screen);
         const QString family = look->fontName ? *look->fontName : QStringLiteral("MS Sans Serif");
         const std::optional<double> size = sizeOf(look->fontSize ? *look->fontSize : QStringLiteral("8"));
         const std::optional<double> gridSize = s.gFontSize.trimmed().isEmpty() ? 8.0 : sizeOf(s.gFontSize);
@@ -168,6 +191,9 @@ void ApplyAppearance(QWidget *window)
             case Kind::Option:
             case Kind::Label:
                 setColour(control, QPalette::Window, screen);
+                // Check boxes and option buttons fill their background in the button colour.
+                if (kind == Kind::Option)
+                    setColour(control, control->backgroundRole(), screen);
                 setColour(control, QPalette::WindowText, labelText);
                 break;
             case Kind::Grid: {

@@ -138,6 +138,12 @@ void CONTROLE::prepareEdit()
     displayRecord(rs, QStringLiteral("edit"));
 }
 
+bool CONTROLE::checkBeforeSave()
+{
+    // A date that cannot be one is refused as when the box is left, before anything is stored.
+    return handlers()->checkDateField(m_date, handlers()->options(m_date));
+}
+
 bool CONTROLE::saveRecord(QSqlError *error)
 {
     ControlRecord record;

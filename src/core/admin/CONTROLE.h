@@ -26,6 +26,7 @@ protected:
     void prepareEdit() override;
     // The row is never removed; "delete" keeps the window in delete mode until save or cancel.
     void DeleteRecord() override {}
+    bool checkBeforeSave() override;
     bool saveRecord(QSqlError *error) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

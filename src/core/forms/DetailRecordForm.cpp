@@ -46,14 +46,14 @@ void DetailRecordForm::addField(QChar letter, int index, QWidget *widget, const 
 
 void DetailRecordForm::colour(QWidget *widget, const QString &colourText, bool bold)
 {
+    // A check box keeps the caption and screen colours of the window's look: its caption would
+    // not read on a field colour.
+    if (qobject_cast<QAbstractButton *>(widget))
+        return;
     if (const std::optional<QColor> c = ColourText::colour(colourText)) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Base, *c);
         palette.setColor(QPalette::Button, *c);
-        if (qobject_cast<QCheckBox *>(widget)) {
-            palette.setColor(QPalette::Window, *c);
-            widget->setAutoFillBackground(true);
-        }
         widget->setPalette(palette);
     }
     QFont font = widget->font();
@@ -80,6 +80,9 @@ void DetailRecordForm::SetFieldColor(const QString &letter)
 
 QString DetailRecordForm::saveErrorText(const QSqlError &error)
 {
+    // A refusal of the typed values comes from no database: it has no error number to show.
+    if (error.nativeErrorCode().trimmed().isEmpty())
+        return Sql::errorDescription(error);
     QString number = Sql::errorNumber(error).trimmed();
     bool numeric = false;
     const qlonglong n = number.toLongLong(&numeric);

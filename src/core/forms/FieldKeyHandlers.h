@@ -56,6 +56,8 @@ public:
     FieldOptions &options(QWidget *widget) { return m_options[widget]; }
 
     static QString fieldHint(const QWidget *widget);
+    // The date checks of a date box as when it is left; false after the message.
+    bool checkDateField(QWidget *widget, const FieldOptions &options);
     static QString editingKeys() { return QStringLiteral(" F6-Save, F11-Cancel "); }
 
 protected:
@@ -67,7 +69,6 @@ private:
     bool keyPress(QWidget *widget, QKeyEvent *event);
     void lostFocus(QWidget *widget);
     void checkLeftField(const QPointer<QWidget> &widget, const QPointer<QWidget> &newFocus);
-    bool checkDateField(QWidget *widget, const FieldOptions &options);
 
     ChildFormShell *m_form;
     QHash<QWidget *, FieldOptions> m_options;

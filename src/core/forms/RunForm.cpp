@@ -1,10 +1,11 @@
 #include "RunForm.h"
 
+#include "core/session/CommandTarget.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
@@ -63,6 +64,9 @@ RunForm::RunForm(QWidget *parent) : ChildFormShell(Family::Run, parent)
 {
     // The focus moves through text, date, combo, list and check fields.
     setMoveLetters(QStringLiteral("TMCLH"));
+    // A fixed border with a title only: no close, minimise or maximise button.
+    setProperty(CommandTarget::frameFlagsProperty,
+                int(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint));
     m_frame = new QWidget(this);
     m_grid = new QGridLayout(m_frame);
     addFrame(m_frame);
@@ -102,14 +106,6 @@ void RunForm::addControl(QWidget *widget, int row, int column, int rowSpan, int 
 {
     widget->setParent(m_frame);
     m_grid->addWidget(widget, row, column, rowSpan, columnSpan);
-}
-
-void RunForm::showEvent(QShowEvent *event)
-{
-    // A fixed border with a title only: no close, minimise or maximise button.
-    if (QMdiSubWindow *sub = subWindow(); sub && !sub->isVisible())
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ChildFormShell::showEvent(event);
 }
 
 void RunForm::SetFocusOrder()

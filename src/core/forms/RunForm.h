@@ -52,8 +52,6 @@ protected:
     void showStatus(const QString &text);
     void showPercent(int percent);
 
-    void showEvent(QShowEvent *event) override;
-
 private:
     // Every activation: a fresh work file, the bar at 0, the focus lists, an empty status.
     void SetFocusOrder() override;

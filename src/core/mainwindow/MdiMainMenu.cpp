@@ -16,15 +16,20 @@
 #include "platform/dialogs/Program.h"
 #include "platform/files/DataFolder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
+#include <QTabBar>
 #include <QToolBar>
 #include <QUrl>
 
@@ -60,6 +65,7 @@ MdiMainMenu::MdiMainMenu(Session &session, QWidget *parent)
     connect(m_statusBar, &MainStatusBar::panelClicked, this, &MdiMainMenu::onPanelClicked);
 
     buildMenus();
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainMenu::yieldMenuMnemonics);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -80,6 +86,8 @@ MdiMainMenu::MdiMainMenu(Session &session, QWidget *parent)
 
 MdiMainMenu::~MdiMainMenu()
 {
+    // The work area outlives this part of the window and reports its frames going.
+    disconnect(m_area, nullptr, this, nullptr);
     if (m_session.gMainWindow == this)
         m_session.gMainWindow = nullptr;
 }
@@ -143,6 +151,61 @@ void MdiMainMenu::buildMenus()
         QAction *action = m_menuActions.value(entry.name);
         if (!entry.shortcut.isEmpty())
             addAction(action);
+    }
+}
+
+namespace {
+
+// The caption without its mnemonic mark ("&&", a literal ampersand, stays).
+QString withoutMnemonic(const QString &caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&')) {
+            plain += caption.at(i);
+        } else if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+            plain += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return plain;
+}
+
+// The Alt+letter keys a window's own controls answer to.
+QSet<QKeySequence> mnemonicsOf(const QWidget *window)
+{
+    QSet<QKeySequence> keys;
+    const auto add = [&keys](const QString &caption) {
+        if (const QKeySequence key = QKeySequence::mnemonic(caption); !key.isEmpty())
+            keys.insert(key);
+    };
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        add(button->text());
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy())
+            add(label->text());
+    for (const QGroupBox *box : window->findChildren<QGroupBox *>())
+        add(box->title());
+    for (const QTabBar *tabs : window->findChildren<QTabBar *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            add(tabs->tabText(i));
+    return keys;
+}
+
+} // namespace
+
+// While a child window is active, its own Alt+letter keys win: a menu of the bar with the same
+// letter loses its mark until the child is left (the menus stay reachable by F10 and the mouse).
+void MdiMainMenu::yieldMenuMnemonics(QMdiSubWindow *active)
+{
+    const QSet<QKeySequence> taken = active && active->widget() ? mnemonicsOf(active->widget()) : QSet<QKeySequence>();
+    for (QAction *action : menuBar()->actions()) {
+        const QString caption = m_menuCaptions.value(action, action->text());
+        m_menuCaptions.insert(action, caption);
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        const QString shown = !key.isEmpty() && taken.contains(key) ? withoutMnemonic(caption) : caption;
+        if (action->text() != shown)
+            action->setText(shown);
     }
 }
 

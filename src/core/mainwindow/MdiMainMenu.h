@@ -10,6 +10,7 @@ class CommandDispatcher;
 class MainStatusBar;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class Session;
 class WindowRegistry;
@@ -71,6 +72,7 @@ private:
     void openHelp();
     void chooseBackground();
     void openEntry(const QString &name);
+    void yieldMenuMnemonics(QMdiSubWindow *active);
 
     Session &m_session;
     QMdiArea *m_area;
@@ -79,6 +81,7 @@ private:
     WindowRegistry *m_registry;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     QHash<QString, QAction *> m_menuActions;
+    QHash<QAction *, QString> m_menuCaptions; // the menu bar's captions as built
     bool m_firstActivate = true;
     bool m_endingNow = false;
 };

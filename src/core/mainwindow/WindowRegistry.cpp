@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include <algorithm>
+
 using MenuTable::Convocation;
 using MenuTable::ShowKind;
 
@@ -86,7 +88,18 @@ QWidget *WindowRegistry::create(const MenuTable::Entry &entry, QWidget *parent)
 
 QMdiSubWindow *WindowRegistry::adopt(QMdiArea *area, QWidget *window)
 {
-    QMdiSubWindow *frame = area->addSubWindow(window);
+    const QVariant frameFlags = window->property(CommandTarget::frameFlagsProperty);
+    // Flags set while the frame is made: set later, they would hide and re-show it.
+    QMdiSubWindow *frame = area->addSubWindow(window, Qt::WindowFlags::fromInt(frameFlags.toInt()));
+    if (frameFlags.isValid()) {
+        // The window's own size (or the size its layout asks for) plus the frame's border and title.
+        const QSize body = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+        const QSize border = frame->sizeHint() - window->sizeHint();
+        frame->resize(body.expandedTo(window->minimumSizeHint()) + border);
+        const QWidget *viewport = area->viewport();
+        frame->move(std::max(0, (viewport->width() - frame->width()) / 2),
+                    std::max(0, (viewport->height() - frame->height()) / 2));
+    }
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // The frame's Close would take Ctrl+W, which is the command "preview"; Ctrl+F4 stays.
     if (QMenu *menu = frame->systemMenu()) {

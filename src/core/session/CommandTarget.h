@@ -35,4 +35,8 @@ inline constexpr char unloadingProperty[] = "unloading";
 // Dynamic property holding a window's Tag text (the certificate window reads its mode there).
 inline constexpr char tagProperty[] = "Tag";
 
+// Dynamic property of a window with a border of its own (int of Qt::WindowFlags): the work area
+// gives its frame these flags, sizes the frame from the window and centres it.
+inline constexpr char frameFlagsProperty[] = "frameFlags";
+
 } // namespace CommandTarget

@@ -77,10 +77,9 @@ DbPathaccess::DbPathaccess(Session &session, QWidget *parent) : QDialog(parent),
 
     m_cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     m_cmdOk->setObjectName(QStringLiteral("CmdOk"));
-    m_cmdOk->setAutoDefault(false);
+    m_cmdOk->setDefault(true);
     m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    m_cmdCancel->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdOk);

@@ -146,10 +146,10 @@ bool SchemaUpdater::createControlTable(const QSqlDatabase &db, QSqlError *error)
         db, dialect.createTableSql(QStringLiteral("CONTROL"), Schema::columns(QStringLiteral("CONTROL"))), {}, error);
 }
 
-bool SchemaUpdater::insertFirstRow(const QSqlDatabase &db, QSqlError *error)
+bool SchemaUpdater::insertFirstRow(const QSqlDatabase &db, QSqlError *error, const QString &unitCode)
 {
     return Sql::execute(db, QStringLiteral("insert into control(FUNITCODE, funivname, fversion) values(?, ?, ?)"),
-                        {QStringLiteral("9999"), QStringLiteral("Quenmar"), ProgramVersion::text()}, error);
+                        {unitCode, QStringLiteral("Quenmar"), ProgramVersion::text()}, error);
 }
 
 bool SchemaUpdater::createFullSchema(const QSqlDatabase &db, QSqlError *error)

@@ -38,6 +38,8 @@ public:
     // when the table is empty and stores the program's version; what a first start leaves.
     static bool createFullSchema(const QSqlDatabase &db, QSqlError *error = nullptr);
 
-    // The first-start row: "9999", "Quenmar" and the program's version.
-    static bool insertFirstRow(const QSqlDatabase &db, QSqlError *error = nullptr);
+    // The first-start row: the institution code ("9999" when the settings give none), "Quenmar"
+    // and the program's version.
+    static bool insertFirstRow(const QSqlDatabase &db, QSqlError *error = nullptr,
+                               const QString &unitCode = QStringLiteral("9999"));
 };

@@ -89,6 +89,12 @@ Startup::Outcome Startup::run()
         pause.exec();
     }
     m_session.gDbType = settings.dbPath.trimmed();
+    if (!StartupSettings::isValidUnitCode(settings.unitCode)) {
+        MsgBox(QStringLiteral("The institution code UNITCODE=%1 in Quillora.INI must be three letters or digits")
+                   .arg(settings.unitCode),
+               MsgButtons::Ok, MsgIcon::Critical);
+        return end(1);
+    }
 
     StartupSteps::ConnectResult connection =
         StartupSteps::connectMain(settings, StartupSteps::ConnectOptions{m_options.postgresDatabase});
@@ -116,7 +122,7 @@ Startup::Outcome Startup::run()
     m_session.gConn = connection.db;
     m_session.gDatabaseName = connection.databaseName;
 
-    const StartupSteps::VersionResult version = StartupSteps::checkVersion(m_session.gConn);
+    const StartupSteps::VersionResult version = StartupSteps::checkVersion(m_session.gConn, settings.unitCode);
     switch (version.status) {
     case VersionStatus::Same:
         break;

@@ -3,6 +3,8 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
 
+#include <algorithm>
+
 namespace StartupSettings {
 
 namespace {
@@ -58,7 +60,17 @@ Values read(const QString &path)
     if (values.user.trimmed().isEmpty())
         values.user = QStringLiteral("dqx");
     values.password = decodePassword(ini.value(sectionName(), key("PASSWORD")));
+    values.unitCode = ini.value(sectionName(), key("UNITCODE")).trimmed().toUpper();
+    if (values.unitCode.isEmpty())
+        values.unitCode = QStringLiteral("9999");
     return values;
+}
+
+bool isValidUnitCode(const QString &code)
+{
+    if (code == QLatin1String("9999"))
+        return true;
+    return code.size() == 3 && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
 }
 
 bool write(const QString &path, const QString &dbPath, const QString &server, const QString &user,

@@ -6,7 +6,8 @@
 
 // The settings file "Quillora.INI" in the data folder: section "APATH" names the database
 // ("DBASEPATH" = "SQLITE" or "PGSQL"; for PostgreSQL "SERVERNAME" = host[:port], "USERNAME",
-// "PASSWORD" encoded); section "INSTITUTIONS" maps institution codes to display names.
+// "PASSWORD" encoded; "UNITCODE" the institution code a new database's CONTROL row starts
+// with); section "INSTITUTIONS" maps institution codes to display names.
 namespace StartupSettings {
 
 // The settings file's path in the data folder.
@@ -23,8 +24,12 @@ struct Values
     QString server;   // "SERVERNAME" as written
     QString user;     // "USERNAME"; "dqx" when missing
     QString password; // "PASSWORD" decoded
+    QString unitCode; // "UNITCODE" trimmed and in capitals; "9999" when missing
 };
 Values read(const QString &path);
+
+// An institution code the settings file may give: three letters or digits, or "9999".
+bool isValidUnitCode(const QString &code);
 
 // Writes the settings the dialog collected; the server, user and password only for PostgreSQL.
 // False when the password cannot be encoded or the file cannot be written.

@@ -131,7 +131,7 @@ ConnectResult connectMain(const StartupSettings::Values &settings, const Connect
     return result;
 }
 
-VersionResult checkVersion(const QSqlDatabase &db)
+VersionResult checkVersion(const QSqlDatabase &db, const QString &unitCode)
 {
     VersionResult result;
     QSqlQuery query(db);
@@ -142,7 +142,7 @@ VersionResult checkVersion(const QSqlDatabase &db)
     }
     if (query.next()) {
         result.stored = query.value(0).toString();
-    } else if (!SchemaUpdater::insertFirstRow(db, &result.error)) {
+    } else if (!SchemaUpdater::insertFirstRow(db, &result.error, unitCode)) {
         return result;
     }
     const int order = compareVersions(result.stored, ProgramVersion::text());

@@ -56,8 +56,8 @@ struct VersionResult
 };
 
 // Reads CONTROL.FVERSION and compares it with the program's version as numbers. An empty
-// CONTROL first receives the first-start row; its version then counts as empty (older).
-VersionResult checkVersion(const QSqlDatabase &db);
+// CONTROL first receives the first-start row with unitCode; its version then counts as empty (older).
+VersionResult checkVersion(const QSqlDatabase &db, const QString &unitCode = QStringLiteral("9999"));
 
 // Loads the CONTROL row into gControlRs, gUnitCode (" " when null), gCompany (from names;
 // left as it is for a code not named), gAdd1..gAdd4. False with *error when it cannot be read.

@@ -40,6 +40,9 @@ frmpass::frmpass(Session &session, QWidget *parent) : QWidget(parent), m_session
     m_ok->setObjectName(QStringLiteral("CmdOk"));
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CmdCancel"));
+    // Enter presses the focused button, as in a dialog.
+    m_ok->setAutoDefault(true);
+    m_cancel->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &frmpass::CmdOk_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmpass::CmdCancel_Click);
     auto *buttons = new QHBoxLayout;

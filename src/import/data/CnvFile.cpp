@@ -104,6 +104,21 @@ bool CnvFile::open(const QString &source, DbfKind kind, const QStringList &field
         m_error = m_query.errorString();
         return false;
     }
+    // A damaged value (a number dBASE could not fit, a date that is none) fails the file before
+    // anything is read, naming where it is.
+    for (int row = 0; row < m_query.rowCount(); ++row) {
+        const quint32 record = m_query.record(row);
+        for (const int column : std::as_const(m_columns)) {
+            if (!m_table.isDamaged(record, column))
+                continue;
+            const QByteArrayView stored = m_table.raw(record, column);
+            m_error = QStringLiteral("The file %1 has a damaged value in record %2, field %3: \"%4\"")
+                          .arg(QFileInfo(source).fileName())
+                          .arg(record + 1)
+                          .arg(m_table.field(column).name, QString::fromLatin1(stored.data(), stored.size()).trimmed());
+            return false;
+        }
+    }
     return true;
 }
 

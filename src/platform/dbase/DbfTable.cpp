@@ -53,6 +53,20 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Eight digits "yyyymmdd" of a day the calendar has.
+bool isCalendarDate(QByteArrayView v)
+{
+    if (v.size() != 8 || !std::all_of(v.begin(), v.end(), isDigit))
+        return false;
+    const auto number = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (v[i] - '0');
+        return n;
+    };
+    return QDate::isValid(number(0, 4), number(4, 2), number(6, 2));
+}
+
 } // namespace
 
 DbfTable::DbfTable() = default;
@@ -319,22 +333,38 @@ QString DbfTable::numberText(QByteArrayView stored)
     return text;
 }
 
+bool DbfTable::isDamaged(char type, QByteArrayView stored)
+{
+    const QByteArrayView v = trimmedBlanks(stored);
+    if (v.isEmpty())
+        return false;
+    if (type == 'N' || type == 'F') {
+        qsizetype i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
+        qsizetype digits = 0;
+        for (; i < v.size() && isDigit(v[i]); ++i)
+            ++digits;
+        if (i < v.size() && v[i] == '.')
+            for (++i; i < v.size() && isDigit(v[i]); ++i)
+                ++digits;
+        if (i == v.size())
+            return digits == 0;
+        bool ok = false;
+        QByteArray(v.data(), v.size()).toDouble(&ok);
+        return !(ok && (v.contains('e') || v.contains('E')));
+    }
+    if (type == 'D')
+        return v != QByteArrayView("00000000") && !isCalendarDate(v);
+    return false;
+}
+
 QString DbfTable::dateText(QByteArrayView stored)
 {
     const QByteArrayView v = trimmedBlanks(stored);
     if (v.isEmpty() || v == QByteArrayView("00000000"))
         return {};
-    if (v.size() == 8 && std::all_of(v.begin(), v.end(), isDigit)) {
-        auto number = [&](int from, int count) {
-            int n = 0;
-            for (int i = from; i < from + count; ++i)
-                n = n * 10 + (v[i] - '0');
-            return n;
-        };
-        if (QDate::isValid(number(0, 4), number(4, 2), number(6, 2))) {
-            const char text[10] = {v[6], v[7], '/', v[4], v[5], '/', v[0], v[1], v[2], v[3]};
-            return QString::fromLatin1(text, 10);
-        }
+    if (isCalendarDate(v)) {
+        const char text[10] = {v[6], v[7], '/', v[4], v[5], '/', v[0], v[1], v[2], v[3]};
+        return QString::fromLatin1(text, 10);
     }
     return QString::fromLatin1(v.data(), v.size());
 }

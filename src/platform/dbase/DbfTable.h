@@ -63,6 +63,11 @@ public:
     QString byteText(quint32 record, int field) const;
     // The stored bytes of a value, pad blanks included.
     QByteArrayView raw(quint32 record, int field) const;
+    // True when a value is not one its type can hold: a number field that is not a number (dBASE
+    // fills it with "*" when the number did not fit) or a date that is not a calendar date in
+    // "yyyymmdd" (half blank included). Blank values and a date of zeros are no value, not damage.
+    bool isDamaged(quint32 record, int field) const { return isDamaged(m_fields.at(field).type, raw(record, field)); }
+    static bool isDamaged(char type, QByteArrayView stored);
 
     const char *recordData(quint32 record) const
     {

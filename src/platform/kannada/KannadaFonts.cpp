@@ -61,10 +61,11 @@ QString missingFontsWarning(const QStringList &missing)
     QStringList quoted;
     for (const QString &family : missing)
         quoted += QLatin1Char('"') + family + QLatin1Char('"');
-    return QStringLiteral("The Kannada font %1 %2 not installed, so Kannada text cannot be shown or printed "
-                          "correctly.\nPut the font %3 into the folder \"%4\" and start DQX again.")
-        .arg(quoted.join(QStringLiteral(" and ")), missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-             missing.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+    const bool one = missing.size() == 1;
+    return QStringLiteral("The Kannada %1 %2 %3 not installed, so Kannada text cannot be shown or printed "
+                          "correctly.\nPut the font %4 into the folder \"%5\" and start DQX again.")
+        .arg(one ? QStringLiteral("font") : QStringLiteral("fonts"), quoted.join(QStringLiteral(" and ")),
+             one ? QStringLiteral("is") : QStringLiteral("are"), one ? QStringLiteral("file") : QStringLiteral("files"),
              QDir::toNativeSeparators(DataFolder::path(QStringLiteral("fonts"))));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -74,3 +75,4 @@ struct PageSetup
 
     static constexpr double pointsPerInch = 72.0;
 };
+Q_DECLARE_METATYPE(PageSetup)

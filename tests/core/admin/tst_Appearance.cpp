@@ -1,4 +1,5 @@
 #include "core/admin/ApplyAppearance.h"
+#include "core/admin/ColourText.h"
 #include "core/forms/DateBox.h"
 #include "core/session/Session.h"
 #include "platform/db/Sql.h"
@@ -120,6 +121,40 @@ private slots:
         QVERIFY(w.findChild<QObject *>(QStringLiteral("Picture")));
         ApplyAppearance(&w);
         QCOMPARE(w.findChildren<QObject *>(QStringLiteral("Picture")).size(), 1); // painted once
+        Session::setCurrent(nullptr);
+    }
+
+    // A caption colour too close to the screen colour gives way to the palette's text colour.
+    void captionsStayReadable_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("white on teal") << "&H808000" << "&HFFFFFF" << true;
+        QTest::newRow("white on pale yellow") << "&HC0FFFF" << "&HFFFFFF" << false;
+        QTest::newRow("white on silver") << "&HC0C0C0" << "&HFFFFFF" << false;
+        QTest::newRow("equal dark colours") << "&H800000" << "&H800000" << false;
+        QTest::newRow("black on silver") << "&HC0C0C0" << "&H0" << true;
+    }
+    void captionsStayReadable()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, caption);
+        QFETCH(bool, kept);
+        TestDataFolder folder;
+        Session session;
+        Session::setCurrent(&session);
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        tdb.makeSessionConnection();
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("update control set fscol = ?, flbfontcol = ?"), {screen, caption}));
+        SampleWindow w;
+        ApplyAppearance(&w);
+        const QColor expected = kept ? *ColourText::colour(caption) : QGuiApplication::palette().color(QPalette::WindowText);
+        QCOMPARE(colour(w.label, QPalette::WindowText), expected);
+        QCOMPARE(colour(w.check, QPalette::WindowText), expected);
+        // The colour the check box really fills its background with.
+        QCOMPARE(colour(w.check, w.check->backgroundRole()), *ColourText::colour(screen));
         Session::setCurrent(nullptr);
     }
 

@@ -113,8 +113,8 @@ private slots:
         // An impossible date is refused by the save; nothing changes and the mode stays.
         f.form->mskdt(0)->setMaskedText(QStringLiteral("31/02/2026"));
         f.key(Qt::Key_F6);
-        QVERIFY(f.dialogs.lastText().contains(QStringLiteral("31/02/2026")));
-        QVERIFY(f.dialogs.lastText().startsWith(QLatin1Char(' ')));
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Invalid date format"));
+        QTRY_COMPARE(QApplication::focusWidget(), f.form->mskdt(0));
         QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
         QCOMPARE(Sql::toDate(f.column("fconvdate")), QDate(2026, 1, 15));
 

@@ -5,6 +5,7 @@
 #include "core/session/Session.h"
 #include "support/WindowBench.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,10 +30,15 @@ public:
             grid->addWidget(edit, i, 0);
             addField(QLatin1Char('T'), i, edit, FieldOptions{});
         }
+        check = new QCheckBox(QStringLiteral("Flag"), frame);
+        grid->addWidget(check, 2, 0);
+        addField(QLatin1Char('H'), 0, check, FieldOptions{});
         addFrame(frame);
     }
 
-    QString failWith;
+    QCheckBox *check = nullptr;
+    bool fail = false;
+    QString failWith; // the error number; none for a refusal of the typed values
     QStringList saved;
     int deletions = 0;
 
@@ -54,7 +60,7 @@ protected:
     }
     bool saveRecord(QSqlError *error) override
     {
-        if (!failWith.isEmpty()) {
+        if (fail) {
             *error = QSqlError(QString(), QStringLiteral("value too long"), QSqlError::StatementError, failWith);
             return false;
         }
@@ -111,8 +117,11 @@ private slots:
         m_dispatcher->DoCommand(QStringLiteral("first"));
         QCOMPARE(m_form->text(0)->text(), QStringLiteral("A1"));
         QVERIFY(!m_form->frame(0)->isEnabled());
+        const QPalette checkLook = m_form->check->palette();
         m_dispatcher->DoCommand(QStringLiteral("edit"));
         QVERIFY(!m_form->text(0)->isEnabled());
+        // The check box keeps its caption on the screen colour, not on a field colour.
+        QCOMPARE(m_form->check->palette(), checkLook);
         QCOMPARE(m_form->text(0)->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0)); // "D": key entry
         QCOMPARE(m_form->text(1)->palette().color(QPalette::Base), QColor(Qt::white));
         QVERIFY(m_form->text(0)->font().bold() && !m_form->text(1)->font().bold());
@@ -142,6 +151,7 @@ private slots:
         QTest::newRow("positive") << "19" << " 19  value too long";
         QTest::newRow("negative") << "-5" << "-5  value too long";
         QTest::newRow("state code") << "22001" << " 22001  value too long";
+        QTest::newRow("input refusal, no number") << "" << "value too long";
     }
     void failedSaveKeepsTheMode()
     {
@@ -149,13 +159,14 @@ private slots:
         QFETCH(QString, shown);
         m_dispatcher->DoCommand(QStringLiteral("add"));
         m_form->text(0)->setText(QStringLiteral("B2"));
+        m_form->fail = true;
         m_form->failWith = number;
         m_dispatcher->DoCommand(QStringLiteral("save"));
         QCOMPARE(m_bench.dialogs->lastText(), shown);
         QCOMPARE(m_form->FormMode(), QStringLiteral("A"));
         QCOMPARE(m_form->text(0)->text(), QStringLiteral("B2"));
 
-        m_form->failWith.clear();
+        m_form->fail = false;
         m_dispatcher->DoCommand(QStringLiteral("save"));
         QCOMPARE(m_form->saved, QStringList{"B2"});
         QCOMPARE(m_form->FormMode(), QStringLiteral("Z"));

@@ -4,12 +4,15 @@
 #include "core/mainwindow/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -388,6 +391,30 @@ private slots:
         m_f->dialogs->answer(MsgAnswer::Yes);
         QVERIFY(m_f->main->close());
         QTRY_VERIFY(!child);
+    }
+
+    // Alt+U of an active child presses its own control, not the menu "&Utilities"; the menu
+    // takes the key again once no child is active.
+    void childMnemonicsWinWhileActive()
+    {
+        makeMain();
+        m_f->main->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_f->main.get()));
+        auto *child = new BareWindow;
+        auto *upload = new QPushButton(QStringLiteral("&Upload"), child);
+        int pressed = 0;
+        connect(upload, &QPushButton::clicked, child, [&pressed] { ++pressed; });
+        QMdiSubWindow *frame = WindowRegistry::adopt(m_f->main->mdiArea(), child);
+        QAction *utilities = m_f->main->menuAction(QStringLiteral("N4"));
+        QTRY_COMPARE(utilities->text(), QStringLiteral("Utilities"));
+        QCOMPARE(m_f->main->menuAction(QStringLiteral("N1"))->text(), QStringLiteral("&Masters"));
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : child, Qt::Key_U, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(pressed, 1); // a mnemonic clicks after a short animation
+
+        frame->close();
+        QTRY_COMPARE(utilities->text(), QStringLiteral("&Utilities"));
     }
 };
 

@@ -49,6 +49,24 @@ private slots:
         m_f.reset();
     }
 
+    // A window with a border of its own: its frame has the flags from the start, the window's
+    // size and the middle of the work area.
+    void framedWindowTakesFlagsSizeAndMiddle()
+    {
+        auto *window = new RecordWindow;
+        window->setProperty(CommandTarget::frameFlagsProperty,
+                            int(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+        window->resize(420, 180);
+        QMdiSubWindow *frame = WindowRegistry::adopt(m_f->main->mdiArea(), window);
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->windowFlags().testFlag(Qt::WindowTitleHint));
+        QVERIFY(!frame->windowFlags().testAnyFlags(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(window->size(), QSize(420, 180));
+        const QPoint middle = m_f->main->mdiArea()->viewport()->rect().center();
+        QVERIFY2((frame->geometry().center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(frame->x()).arg(frame->y())));
+    }
+
     void eachWindowOnceBroughtForward()
     {
         registerChild(QStringLiteral("N11"));

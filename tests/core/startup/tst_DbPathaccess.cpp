@@ -118,8 +118,8 @@ private slots:
         QVERIFY(!QFile::exists(m_home->file(QStringLiteral("Quillora.INI"))));
     }
 
-    // Typed by keys: the server name turns to capitals, Enter walks to the next field, and the
-    // password keeps its trailing blank through the encoding.
+    // Typed by keys: the server name turns to capitals, Enter walks to the next field and presses
+    // the focused Ok, and the password keeps its trailing blank through the encoding.
     void savesTheServer()
     {
         m_window->txtdbpath()->setCurrentIndex(1);
@@ -136,7 +136,7 @@ private slots:
         m_window->txtPassword()->setFocus();
         QTest::keyClick(m_window->txtPassword(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), m_window->CmdOk());
-        QTest::mouseClick(m_window->CmdOk(), Qt::LeftButton);
+        QTest::keyClick(m_window->CmdOk(), Qt::Key_Return);
         QVERIFY(m_dialogs->programEnded());
         const StartupSettings::Values values = StartupSettings::read(m_home->file(QStringLiteral("Quillora.INI")));
         QCOMPARE(values.dbPath, QStringLiteral("PGSQL"));

@@ -127,6 +127,8 @@ private slots:
         QCOMPARE(m_dialogs->texts(), QStringList{kRestart});
         QVERIFY(m_dialogs->programEnded());
         QVERIFY(QFile::exists(m_home->file(QStringLiteral("Quillora.INI"))));
+        // The institution code of the settings file goes into the first-start row.
+        QVERIFY(IniFile(StartupSettings::iniPath()).setValue(QStringLiteral("APATH"), QStringLiteral("UNITCODE"), QStringLiteral("003")));
 
         m_dialogs->clearShown();
         QCOMPARE(run(), Startup::Outcome::Ended);
@@ -141,7 +143,7 @@ private slots:
         QVERIFY(!Sql::execute(db, QStringLiteral("update control set funitcode = ?"), {QString(11, QLatin1Char('9'))}));
 
         IniFile(StartupSettings::iniPath())
-            .setValue(QStringLiteral("INSTITUTIONS"), QStringLiteral("9999"), QStringLiteral("Test University"));
+            .setValue(QStringLiteral("INSTITUTIONS"), QStringLiteral("003"), QStringLiteral("Test University"));
         m_dialogs->clearShown();
         Session session;
         Startup startup(session, options());
@@ -150,7 +152,7 @@ private slots:
         QVERIFY(session.gConn.isOpen());
         QCOMPARE(session.gDatabaseName, QStringLiteral("CONVO"));
         QCOMPARE(session.gDbType, postgres ? QStringLiteral("PGSQL") : QStringLiteral("SQLITE"));
-        QCOMPARE(session.gUnitCode, QStringLiteral("9999"));
+        QCOMPARE(session.gUnitCode, QStringLiteral("003"));
         QCOMPARE(session.gCompany, QStringLiteral("Test University"));
         QCOMPARE(startup.mainWindowCaption(), QStringLiteral("Orvane, Test University"));
         QVERIFY(!session.gControlRs.isEmpty());
@@ -230,6 +232,9 @@ private slots:
             << QByteArray("[APATH]\nDBASEPATH=SQLSRVR\n") << "CONVO.DBS" << -1
             << QStringList{QStringLiteral("The database type SQLSRVR cannot be used here: choose SQLITE or PGSQL"),
                            kTerminated};
+        QTest::newRow("institution code of four")
+            << QByteArray("[APATH]\nDBASEPATH=SQLITE\nUNITCODE=0027\n") << "CONVO.DBS" << -1
+            << QStringList{QStringLiteral("The institution code UNITCODE=0027 in Quillora.INI must be three letters or digits")};
     }
     void refusesBadSettings()
     {

@@ -86,6 +86,31 @@ private slots:
         QCOMPARE(values.server, QStringLiteral("DB:5433"));
     }
 
+    void readsTheInstitutionCode_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("missing") << QByteArray() << "9999" << true;
+        QTest::newRow("blank") << QByteArray("UNITCODE=  \r\n") << "9999" << true;
+        QTest::newRow("three digits, blanks around") << QByteArray("UNITCODE= 003 \r\n") << "003" << true;
+        QTest::newRow("letters in capitals") << QByteArray("UNITCODE=a1b\r\n") << "A1B" << true;
+        QTest::newRow("too short") << QByteArray("UNITCODE=27\r\n") << "27" << false;
+        QTest::newRow("too long") << QByteArray("UNITCODE=0027\r\n") << "0027" << false;
+        QTest::newRow("not a letter") << QByteArray("UNITCODE=0/3\r\n") << "0/3" << false;
+    }
+    void readsTheInstitutionCode()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, code);
+        QFETCH(bool, valid);
+        TestDataFolder home;
+        home.write(QStringLiteral("Quillora.INI"), "[APATH]\r\nDBASEPATH=SQLITE\r\n" + line);
+        const StartupSettings::Values values = StartupSettings::read(StartupSettings::iniPath());
+        QCOMPARE(values.unitCode, code);
+        QCOMPARE(StartupSettings::isValidUnitCode(values.unitCode), valid);
+    }
+
     void readsInstitutionNames()
     {
         TestDataFolder home;

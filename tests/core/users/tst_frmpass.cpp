@@ -126,14 +126,18 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), next);
         }
         QCOMPARE(f.form->statusPanel1(), QStringLiteral("Enter New Password Max 10 characters"));
+        // Enter on the focused OK presses it.
+        QTest::keyClick(f.form->CmdOk(), Qt::Key_Return);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Information Should be Entered")});
         f.form->text(2)->setFocus();
         QTest::keyClick(f.form->text(2), Qt::Key_Up);
         QTRY_COMPARE(QApplication::focusWidget(), f.form->text(1));
         QTest::keyClick(f.form->text(1), Qt::Key_Up);
         QTRY_COMPARE(QApplication::focusWidget(), f.form->text(0));
 
-        // Cancel closes the window; the entry opens a new one.
-        f.form->CmdCancel()->click();
+        // Enter on Cancel closes the window; the entry opens a new one.
+        f.form->CmdCancel()->setFocus();
+        QTest::keyClick(f.form->CmdCancel(), Qt::Key_Return);
         QTRY_VERIFY(!f.form);
         f.main->registry().open(QStringLiteral("N42"));
         QVERIFY(f.main->registry().loadedWindow(QStringLiteral("frmpass")));

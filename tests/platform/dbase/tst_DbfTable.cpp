@@ -21,26 +21,30 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("damaged");
 
-        QTest::newRow("character keeps leading blanks") << QByteArray("C") << 10 << QByteArray("  AB C") << "  AB C";
-        QTest::newRow("character all blanks") << QByteArray("C") << 10 << QByteArray("") << "";
-        QTest::newRow("character NUL padded") << QByteArray("C") << 6 << QByteArray("AB\0\0\0\0", 6) << "AB";
-        QTest::newRow("number drops decimal zeros") << QByteArray("N") << 8 << QByteArray("600.00") << "600";
-        QTest::newRow("number keeps decimals") << QByteArray("N") << 8 << QByteArray("12.50") << "12.5";
-        QTest::newRow("number negative fraction") << QByteArray("N") << 8 << QByteArray("-0.50") << "-0.5";
-        QTest::newRow("number leading zeros") << QByteArray("N") << 8 << QByteArray("007") << "7";
-        QTest::newRow("number negative zero") << QByteArray("N") << 8 << QByteArray("-0.00") << "0";
-        QTest::newRow("number blank") << QByteArray("N") << 8 << QByteArray("") << "";
-        QTest::newRow("number overflow mark") << QByteArray("N") << 4 << QByteArray("****") << "****";
-        QTest::newRow("float exponent") << QByteArray("F") << 10 << QByteArray("1.5E+03") << "1500";
-        QTest::newRow("date") << QByteArray("D") << 8 << QByteArray("20240315") << "15/03/2024";
-        QTest::newRow("date blank") << QByteArray("D") << 8 << QByteArray("") << "";
-        QTest::newRow("date zeros") << QByteArray("D") << 8 << QByteArray("00000000") << "";
-        QTest::newRow("date impossible") << QByteArray("D") << 8 << QByteArray("20241345") << "20241345";
-        QTest::newRow("logical true") << QByteArray("L") << 1 << QByteArray("T") << "True";
-        QTest::newRow("logical yes") << QByteArray("L") << 1 << QByteArray("y") << "True";
-        QTest::newRow("logical false") << QByteArray("L") << 1 << QByteArray("N") << "False";
-        QTest::newRow("logical unknown") << QByteArray("L") << 1 << QByteArray("?") << "";
+        QTest::newRow("character keeps leading blanks") << QByteArray("C") << 10 << QByteArray("  AB C") << "  AB C" << false;
+        QTest::newRow("character all blanks") << QByteArray("C") << 10 << QByteArray("") << "" << false;
+        QTest::newRow("character NUL padded") << QByteArray("C") << 6 << QByteArray("AB\0\0\0\0", 6) << "AB" << false;
+        QTest::newRow("number drops decimal zeros") << QByteArray("N") << 8 << QByteArray("600.00") << "600" << false;
+        QTest::newRow("number keeps decimals") << QByteArray("N") << 8 << QByteArray("12.50") << "12.5" << false;
+        QTest::newRow("number negative fraction") << QByteArray("N") << 8 << QByteArray("-0.50") << "-0.5" << false;
+        QTest::newRow("number leading zeros") << QByteArray("N") << 8 << QByteArray("007") << "7" << false;
+        QTest::newRow("number negative zero") << QByteArray("N") << 8 << QByteArray("-0.00") << "0" << false;
+        QTest::newRow("number blank") << QByteArray("N") << 8 << QByteArray("") << "" << false;
+        QTest::newRow("number overflow mark") << QByteArray("N") << 4 << QByteArray("****") << "****" << true;
+        QTest::newRow("float exponent") << QByteArray("F") << 10 << QByteArray("1.5E+03") << "1500" << false;
+        QTest::newRow("date") << QByteArray("D") << 8 << QByteArray("20240315") << "15/03/2024" << false;
+        QTest::newRow("date blank") << QByteArray("D") << 8 << QByteArray("") << "" << false;
+        QTest::newRow("date zeros") << QByteArray("D") << 8 << QByteArray("00000000") << "" << false;
+        QTest::newRow("date impossible") << QByteArray("D") << 8 << QByteArray("20241345") << "20241345" << true;
+        QTest::newRow("logical true") << QByteArray("L") << 1 << QByteArray("T") << "True" << false;
+        QTest::newRow("logical yes") << QByteArray("L") << 1 << QByteArray("y") << "True" << false;
+        QTest::newRow("logical false") << QByteArray("L") << 1 << QByteArray("N") << "False" << false;
+        QTest::newRow("number with a letter") << QByteArray("N") << 6 << QByteArray("12A") << "12A" << true;
+        QTest::newRow("number sign only") << QByteArray("N") << 6 << QByteArray("-") << "-" << true;
+        QTest::newRow("date half blank") << QByteArray("D") << 8 << QByteArray("2023    ") << "2023" << true;
+        QTest::newRow("logical unknown") << QByteArray("L") << 1 << QByteArray("?") << "" << false;
     }
 
     void textForms()
@@ -49,11 +53,13 @@ private slots:
         QFETCH(int, length);
         QFETCH(QByteArray, stored);
         QFETCH(QString, text);
+        QFETCH(bool, damaged);
         DbfWriter writer({{"FVALUE", type[0], length}});
         writer.record({stored});
         DbfTable table;
         QVERIFY2(table.openBytes(writer.bytes()), qPrintable(table.errorString()));
         QCOMPARE(table.text(0, 0), text);
+        QCOMPARE(table.isDamaged(0, 0), damaged);
     }
 
     void codePageFromLanguageDriver_data()

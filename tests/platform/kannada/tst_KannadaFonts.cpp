@@ -37,8 +37,11 @@ private slots:
         QCOMPARE(loadKannadaFontsAtStart(), KannadaFonts::requiredFamilies());
         QCOMPARE(dialogs.shown().size(), 1);
         const MsgBoxRequest &box = dialogs.shown().first();
-        QVERIFY(box.text.contains(QStringLiteral("\"Nudi 01 e\"")));
-        QVERIFY(box.text.contains(QStringLiteral("\"BRH Kannada\"")));
+        QVERIFY(box.text.startsWith(QStringLiteral("The Kannada fonts \"Nudi 01 e\" and \"BRH Kannada\" are not installed")));
+        QVERIFY(box.text.contains(QStringLiteral("font files")));
+        const QString one = KannadaFonts::missingFontsWarning({QStringLiteral("BRH Kannada")});
+        QVERIFY(one.startsWith(QStringLiteral("The Kannada font \"BRH Kannada\" is not installed")));
+        QVERIFY(one.contains(QStringLiteral("font file into")));
         QVERIFY(box.text.contains(home.file(QStringLiteral("fonts"))));
         QCOMPARE(box.icon, MsgIcon::Exclamation);
     }

@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(PageSetup)
-
 namespace {
 class RecordingOpener final : public DesktopOpener
 {
