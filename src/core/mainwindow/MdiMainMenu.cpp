@@ -223,6 +223,10 @@ void MdiMainMenu::buildWindowMenu(QMenu *menu)
 
 void MdiMainMenu::openEntry(const QString &name)
 {
+    // Without a window manager the main window's first activation can come after its first child
+    // opened, and would then turn off that child's buttons: it runs before any child instead.
+    if (m_firstActivate)
+        firstActivate();
     m_registry->open(name);
 }
 

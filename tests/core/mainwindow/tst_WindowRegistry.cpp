@@ -67,6 +67,22 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2").arg(frame->x()).arg(frame->y())));
     }
 
+    // A child opened before the main window was ever activated keeps its buttons when that
+    // activation comes late.
+    void lateMainActivationKeepsChildButtons()
+    {
+        m_f = std::make_unique<MainWindowFixture>();
+        m_f->makeMain();
+        m_f->session.gConvoCode = QStringLiteral("C2024");
+        registerChild(QStringLiteral("N11"));
+        m_f->main->menuAction(QStringLiteral("N11"))->trigger();
+        QVERIFY(m_f->main->firstActivationDone());
+        m_f->main->setCommandEnabled(QStringLiteral("add"), true);
+        m_f->main->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_f->main.get()));
+        QVERIFY(m_f->main->commandButtons().pattern().at(0));
+    }
+
     void eachWindowOnceBroughtForward()
     {
         registerChild(QStringLiteral("N11"));
