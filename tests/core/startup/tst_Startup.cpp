@@ -92,7 +92,7 @@ private slots:
         const DbTarget server = tdb.target();
         StartupSteps::ConnectResult result = StartupSteps::connectMain(
             {QStringLiteral("PGSQL"), QStringLiteral("%1:%2").arg(server.host).arg(server.port), role,
-             QStringLiteral("noright")},
+             QStringLiteral("noright"), QStringLiteral("9999")},
             {server.database});
         const bool connected = result.status == StartupSteps::ConnectStatus::Ok;
         const bool created = result.created;
