@@ -90,8 +90,12 @@ void IMPORTDATADIR::setFolder(const QString &path)
 {
     m_folder = QDir(path).absolutePath();
     const QModelIndex index = m_model->index(m_folder);
-    if (index.isValid() && m_folders->currentIndex() != index) {
-        const QSignalBlocker block(m_folders->selectionModel());
+    const QSignalBlocker block(m_folders->selectionModel());
+    if (!index.isValid()) {
+        // The tree reads folders in the background: a folder it does not know yet must not leave the
+        // old one current, whose late change would make it the import folder again.
+        m_folders->setCurrentIndex(QModelIndex());
+    } else if (m_folders->currentIndex() != index) {
         m_folders->setCurrentIndex(index);
         m_folders->scrollTo(index);
     }
