@@ -1,4 +1,5 @@
 #include "TestWindows.h"
+#include "core/mainwindow/CommandButtons.h"
 #include "core/mainwindow/WindowRegistry.h"
 
 #include <QAction>
