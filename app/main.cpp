@@ -2,6 +2,7 @@
 #include "certificates/institution/Institution003Certificate.h"
 #include "certificates/institution/VrdaCertificate.h"
 #include "certificates/older/DataReportCertificate.h"
+#include "certificates/awards/AwardCertificateRun.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -51,6 +52,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     Institution003Certificate::registerLayout();
     VrdaCertificate::registerLayouts();
     DataReportCertificate::registerRun();
+    AwardCertificateRun::registerRuns();
 }
 
 } // namespace

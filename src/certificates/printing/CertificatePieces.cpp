@@ -7,11 +7,14 @@ namespace CertificatePieces {
 
 QString properCase(const QString &text)
 {
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString &word : words)
-        if (!word.isEmpty())
-            word = word.left(1).toUpper() + word.mid(1).toLower();
-    return words.join(QLatin1Char(' '));
+    QString result = text;
+    bool wordStart = true;
+    for (QChar &c : result) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        const char16_t u = c.unicode();
+        wordStart = u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == u'\0';
+    }
+    return result;
 }
 
 bool isBlank(const QString &text)
@@ -58,7 +61,30 @@ bool isDistance(const CertificateSettings &settings)
 
 bool hasHeadingLine(const CertificateCandidate &candidate, const CertificateSettings &settings)
 {
-    return isDistance(settings) || (!candidate.funivcode.isEmpty() && candidate.funivcode != settings.unitCode);
+    return hasHeadingLine(candidate.funivcode, settings);
+}
+
+bool hasHeadingLine(const QString &funivcode, const CertificateSettings &settings)
+{
+    return isDistance(settings) || (!funivcode.isEmpty() && funivcode != settings.unitCode);
+}
+
+std::optional<QString> universityName(const QString &funivcode, const CertificateSettings &settings,
+                                      QString *message)
+{
+    QSqlError error;
+    const std::optional<QVariant> name = Sql::scalar(
+        settings.db, QStringLiteral("select funivname from masuniv where upper(trim(funivcode)) = upper(trim(?))"),
+        {funivcode}, &error);
+    if (!name) {
+        *message = error.isValid() ? databaseError(error) : QStringLiteral("Error in University");
+        return std::nullopt;
+    }
+    if (name->isNull()) {
+        *message = nullError();
+        return std::nullopt;
+    }
+    return name->toString().toUpper();
 }
 
 bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings,
@@ -76,15 +102,10 @@ bool typeHeading(const CertificateCandidate &candidate, const CertificateSetting
         return true;
     cursor.setFontName(QStringLiteral("Calibri"));
     cursor.setFontSize(14);
-    QSqlError error;
-    const std::optional<QVariant> name = Sql::scalar(
-        settings.db, QStringLiteral("select funivname from masuniv where upper(trim(funivcode)) = upper(trim(?))"),
-        {candidate.funivcode}, &error);
-    if (!name) {
-        *message = error.isValid() ? databaseError(error) : QStringLiteral("Error in University");
+    const std::optional<QString> name = universityName(candidate.funivcode, settings, message);
+    if (!name)
         return false;
-    }
-    cursor.typeText(name->toString().toUpper());
+    cursor.typeText(*name);
     cursor.typeParagraph();
     return true;
 }
@@ -113,6 +134,11 @@ QString runtimeError(const QString &number, const QString &description)
 QString databaseError(const QSqlError &error)
 {
     return runtimeError(Sql::errorNumber(error), Sql::errorDescription(error));
+}
+
+QString nullError()
+{
+    return runtimeError(QStringLiteral("94"), QStringLiteral("Invalid use of Null"));
 }
 
 } // namespace CertificatePieces

@@ -14,7 +14,8 @@ class DocumentCursor;
 // floating pictures.
 namespace CertificatePieces {
 
-// Each blank-separated word with its first letter in upper case and the others in lower case.
+// The first letter and every letter after a blank, tab, line feed, vertical tab, form feed,
+// carriage return or null in upper case; every other letter in lower case.
 QString properCase(const QString &text);
 // Nothing but blanks (or nothing at all), as a blank column is.
 bool isBlank(const QString &text);
@@ -30,7 +31,12 @@ inline constexpr quint32 defaultCertificateColour = 3381708;
 // Whether the page carries a heading line: on the distance-education database, or for a
 // candidate of another university (a blank university code is the institution's own).
 bool hasHeadingLine(const CertificateCandidate &candidate, const CertificateSettings &settings);
+bool hasHeadingLine(const QString &funivcode, const CertificateSettings &settings);
 bool isDistance(const CertificateSettings &settings);
+// The name of the candidate's university in upper case, looked up in MASUNIV; nothing with
+// "Error in University", a null name's error or the database's error.
+std::optional<QString> universityName(const QString &funivcode, const CertificateSettings &settings,
+                                      QString *message);
 
 // The heading line(s) in Calibri: "DISTANCE EDUCATION" (16 pt) on the distance-education
 // database, the candidate's other university in upper case (14 pt). One of them, or both when
@@ -50,5 +56,7 @@ bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches
 // The run's error text: "Error Message  : Err No. <number>  <description>".
 QString runtimeError(const QString &number, const QString &description);
 QString databaseError(const QSqlError &error);
+// A null column that the page cannot type (error 94).
+QString nullError();
 
 } // namespace CertificatePieces

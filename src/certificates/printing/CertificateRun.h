@@ -30,6 +30,9 @@ public:
     virtual bool printDocument(const Document &document, QString *error) = 0;
     // Shows the document read-only; false when the operator chose to stop.
     virtual bool previewDocument(const Document &document) = 0;
+    // Leaves the document open read-only for the operator and returns at once; a host that
+    // cannot shows it as a preview.
+    virtual void open(const Document &document) { previewDocument(document); }
     virtual void setStatus(const QString &text) = 0;
     virtual void setSerial(const QString &text) = 0;
     virtual void focusDegree() = 0;

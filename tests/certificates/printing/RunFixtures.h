@@ -84,6 +84,7 @@ public:
     QList<Document> documents; // printed or previewed, in order
     int printedDocuments = 0;
     int previewedDocuments = 0;
+    int openedDocuments = 0;
     int degreeFocus = 0;
     int endSerialFocus = 0;
     int delays = 0;
@@ -120,6 +121,7 @@ public:
         ++previewedDocuments;
         return previewAnswers.isEmpty() ? true : previewAnswers.dequeue();
     }
+    void open(const Document &) override { ++openedDocuments; }
     void setStatus(const QString &text) override { statuses << text; }
     void setSerial(const QString &text) override { serials << text; }
     void focusDegree() override { ++degreeFocus; }

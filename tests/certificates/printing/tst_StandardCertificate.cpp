@@ -218,6 +218,9 @@ private slots:
     {
         QCOMPARE(CertificatePieces::properCase(QStringLiteral("FIRST CLASS  WITH distinction ")),
                  QStringLiteral("First Class  With Distinction "));
+        // Tabs, line ends and nulls start words too; apostrophes and hyphens do not.
+        QCOMPARE(CertificatePieces::properCase(QStringLiteral("a\tb\nc\vd\fe\rf") + QChar(0) + QStringLiteral("g O'NEIL-RAO")),
+                 QStringLiteral("A\tB\nC\vD\fE\rF") + QChar(0) + QStringLiteral("G O'neil-rao"));
         QCOMPARE(CertificatePieces::registerTail(QStringLiteral("1234567890")), QStringLiteral("34567890"));
         QCOMPARE(CertificatePieces::registerTail(QStringLiteral("123456")), QStringLiteral("123456"));
     }

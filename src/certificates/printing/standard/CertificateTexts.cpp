@@ -5,10 +5,12 @@
 
 #include <QFileInfo>
 
-CertificateTexts::CertificateTexts(QString certificate, QStringList englishKeys, QStringList kannadaKeys)
+CertificateTexts::CertificateTexts(QString certificate, QStringList englishKeys, QStringList kannadaKeys,
+                                   QString englishSection)
     : m_certificate(std::move(certificate))
     , m_englishKeys(std::move(englishKeys))
     , m_kannadaKeys(std::move(kannadaKeys))
+    , m_englishSection(std::move(englishSection))
 {
 }
 
@@ -30,9 +32,9 @@ bool CertificateTexts::load(const QString &path, QString *message)
         return false;
     };
     for (const QString &key : std::as_const(m_englishKeys)) {
-        const QString text = ini.value(QStringLiteral("English"), key);
+        const QString text = ini.value(m_englishSection, key);
         if (text.trimmed().isEmpty())
-            return missing(QStringLiteral("English"), key, QStringLiteral("is not set"));
+            return missing(m_englishSection, key, QStringLiteral("is not set"));
         m_english.insert(key, text);
     }
     for (const QString &key : std::as_const(m_kannadaKeys)) {

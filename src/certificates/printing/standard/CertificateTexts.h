@@ -10,8 +10,10 @@
 class CertificateTexts
 {
 public:
-    // certificate names the layout in the messages ("standard certificate").
-    CertificateTexts(QString certificate, QStringList englishKeys, QStringList kannadaKeys);
+    // certificate names the layout in the messages ("standard certificate"); the English texts
+    // may have a section of another name.
+    CertificateTexts(QString certificate, QStringList englishKeys, QStringList kannadaKeys,
+                     QString englishSection = QStringLiteral("English"));
 
     // Reads the file; false with *message naming the file or the first missing or unreadable text.
     bool load(const QString &path, QString *message);
@@ -23,6 +25,7 @@ private:
     QString m_certificate;
     QStringList m_englishKeys;
     QStringList m_kannadaKeys;
+    QString m_englishSection;
     QHash<QString, QString> m_english;
     QHash<QString, QString> m_kannada;
 };

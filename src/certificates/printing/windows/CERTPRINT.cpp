@@ -87,6 +87,7 @@ public:
         return PreviewDocument(layoutDocument(document), PreviewMode::ContinueOrStop, m_window.windowTitle())
             == PreviewChoice::Continue;
     }
+    void open(const Document &document) override { OpenDocument(layoutDocument(document), m_window.windowTitle()); }
     void setStatus(const QString &text) override { m_window.setStatusPanel(1, text); }
     void setSerial(const QString &text) override { m_window.text(5)->setText(text); }
     void focusDegree() override { m_window.text(0)->setFocus(); }
