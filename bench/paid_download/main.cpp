@@ -133,14 +133,20 @@ int main(int argc, char *argv[])
             } else {
                 QElapsedTimer timer;
                 timer.start();
-                const PaidDownload::Result result = PaidDownload::run(opened.db, online);
+                double firstRow = -1;
+                PaidDownload::Listener listener;
+                listener.percent = [&](int) {
+                    if (firstRow < 0)
+                        firstRow = double(timer.nsecsElapsed()) / 1e9;
+                };
+                const PaidDownload::Result result = PaidDownload::run(opened.db, online, listener);
                 const double seconds = double(timer.nsecsElapsed()) / 1e9;
                 if (result.outcome != PaidDownload::Result::Outcome::Done) {
                     std::fprintf(stderr, "the download failed: %s\n", qPrintable(result.error));
                     status = 1;
                 } else {
-                    std::printf("%d copied, %d marked paid, %d skipped\n", result.copied, result.markedPaid,
-                                int(result.skipped.size()));
+                    std::printf("%d copied, %d marked paid, %d skipped; read and checked after %.2f s\n", result.copied,
+                                result.markedPaid, int(result.skipped.size()), firstRow);
                     std::printf("paid_download: %.2f s\n", seconds);
                 }
             }
