@@ -1,0 +1,121 @@
+#include "OnlineStudentUpload.h"
+
+#include "core/session/Session.h"
+#include "import/data/OnlineDb.h"
+#include "platform/files/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Rows per INSERT statement: few round trips, well below the server's packet limit.
+constexpr int kRowsPerInsert = 200;
+
+QString remoteError(const QSqlError &error)
+{
+    return error.nativeErrorCode().isEmpty() ? error.text()
+                                             : error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
+}
+
+} // namespace
+
+OnlineStudentUpload::OnlineStudentUpload(Session &session, std::function<void(const QString &)> workFile)
+    : m_session(session), m_workFile(std::move(workFile))
+{
+}
+
+QStringList OnlineStudentUpload::columns()
+{
+    return {QStringLiteral("fregno"),  QStringLiteral("fname"),  QStringLiteral("fcollcode"), QStringLiteral("fdegree"),
+            QStringLiteral("fcaste"),  QStringLiteral("fcnvno"), QStringLiteral("fcertno"),   QStringLiteral("fclass"),
+            QStringLiteral("fcyear"),  QStringLiteral("fcexam"), QStringLiteral("ftotmax"),   QStringLiteral("ftotsec"),
+            QStringLiteral("fdeleted")};
+}
+
+bool OnlineStudentUpload::start(QString *error)
+{
+    m_lines.clear();
+    const QString path = DataFolder::path(relativePath());
+    QDir().mkpath(QFileInfo(path).path());
+    if (m_workFile)
+        m_workFile(path);
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        *error = QStringLiteral("Cannot delete %1").arg(path);
+        return false;
+    }
+    if (!m_writer.open(path)) {
+        *error = m_writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool OnlineStudentUpload::addLine(const QStringList &fields, QString *error)
+{
+    if (!m_writer.writeLine(fields)) {
+        *error = m_writer.errorString();
+        return false;
+    }
+    m_lines.append(fields);
+    return true;
+}
+
+void OnlineStudentUpload::abandon()
+{
+    m_writer.close();
+    m_lines.clear();
+}
+
+bool OnlineStudentUpload::finish(QString *error)
+{
+    if (!m_writer.close()) {
+        *error = m_writer.errorString();
+        return false;
+    }
+    QString reason;
+    if (!connectOnlineDb(m_session, &reason)) {
+        *error = connectFailure() + QLatin1Char(' ') + reason;
+        return false;
+    }
+    QSqlDatabase db = m_session.gOnlineConn;
+    if (!db.transaction()) {
+        *error = remoteError(db.lastError());
+        return false;
+    }
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString head = QStringLiteral("INSERT INTO dcstud (%1) VALUES ").arg(columns().join(QStringLiteral(", ")));
+    QSqlQuery insert(db);
+    qsizetype prepared = -1;
+    for (qsizetype first = 0; first < m_lines.size(); first += kRowsPerInsert) {
+        const qsizetype rows = qMin<qsizetype>(kRowsPerInsert, m_lines.size() - first);
+        if (rows != prepared) {
+            QStringList marks(rows, row);
+            if (!insert.prepare(head + marks.join(QStringLiteral(", ")))) {
+                *error = remoteError(insert.lastError());
+                db.rollback();
+                return false;
+            }
+            prepared = rows;
+        }
+        int index = 0;
+        for (qsizetype r = first; r < first + rows; ++r) {
+            for (const QString &value : m_lines.at(r))
+                insert.bindValue(index++, value);
+        }
+        if (!insert.exec()) {
+            *error = remoteError(insert.lastError());
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        *error = remoteError(db.lastError());
+        db.rollback();
+        return false;
+    }
+    m_lines.clear();
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "import/data/StudentUpload.h"
+#include "platform/delimited/DelimitedWriter.h"
+
+#include <QList>
+#include <functional>
+
+class Session;
+
+// The student list of each student file: written to CSV/CNVAPPDATA.csv in the data folder (the
+// window's work file) and inserted into the online table dcstud through a new connection, in one
+// remote transaction committed just before the file's local commit.
+class OnlineStudentUpload : public StudentUpload
+{
+public:
+    // workFile is told the upload file's path when a file starts.
+    OnlineStudentUpload(Session &session, std::function<void(const QString &)> workFile = {});
+
+    static QString relativePath() { return QStringLiteral("CSV/CNVAPPDATA.csv"); }
+    static QStringList columns();
+    static QString connectFailure() { return QStringLiteral("Error in connecting to database!!"); }
+
+    bool start(QString *error) override;
+    bool addLine(const QStringList &fields, QString *error) override;
+    bool finish(QString *error) override;
+    void abandon() override;
+
+private:
+    Session &m_session;
+    std::function<void(const QString &)> m_workFile;
+    DelimitedWriter m_writer;
+    QList<QStringList> m_lines;
+};

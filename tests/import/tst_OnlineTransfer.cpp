@@ -1,0 +1,401 @@
+#include "ImportFixtures.h"
+#include "core/session/Session.h"
+#include "import/data/CollegeFileImport.h"
+#include "import/data/OnlineDb.h"
+#include "import/data/OnlineStudentUpload.h"
+#include "import/data/PaidDownload.h"
+#include "import/windows/IMPORTAPPONLINE.h"
+#include "import/windows/IMPORTDATADIR.h"
+#include "import/windows/ImportWindows.h"
+#include "platform/db/Sql.h"
+#include "platform/files/IniFile.h"
+#include "support/TestDataFolder.h"
+#include "support/TestDatabase.h"
+#include "support/WindowBench.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
+using namespace ImportFixtures;
+
+namespace {
+
+struct MySqlServer
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    bool present() const { return !host.isEmpty(); }
+    static MySqlServer fromEnvironment()
+    {
+        MySqlServer server;
+        const QString spec = qEnvironmentVariable("DQX_TEST_MYSQL");
+        if (spec.isEmpty())
+            return server;
+        server.host = spec.section(QLatin1Char(':'), 0, 0);
+        server.port = spec.section(QLatin1Char(':'), 1, 1).toInt();
+        server.user = qEnvironmentVariable("DQX_TEST_MYSQL_USER");
+        server.password = qEnvironmentVariable("DQX_TEST_MYSQL_PASSWORD");
+        return server;
+    }
+};
+
+} // namespace
+
+class tst_OnlineTransfer : public QObject
+{
+    Q_OBJECT
+
+private:
+    MySqlServer m_server = MySqlServer::fromEnvironment();
+    QString m_database = QStringLiteral("dqx_transfer_test_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<TestDataFolder> m_home;
+    QSqlDatabase m_online; // the test's own look at the online database
+
+    bool onlineExec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(m_online);
+        if (!Sql::exec(query, sql, values)) {
+            qWarning() << sql << query.lastError().text();
+            return false;
+        }
+        return true;
+    }
+    QStringList onlineRows(const QString &sql)
+    {
+        QSqlQuery query(m_online);
+        QStringList rows;
+        if (!query.exec(sql))
+            return {query.lastError().text()};
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The data folder: the online server in the settings, institution 001's
+    // database ours.
+    void makeHome(int port = 0)
+    {
+        m_home = std::make_unique<TestDataFolder>();
+        m_home->write(QStringLiteral("config/online.ini"),
+                      "[001]\nDATABASE=" + m_database.toLatin1() + "\nNAME=Ours\n");
+        IniFile ini(m_home->file(QStringLiteral("Quillora.INI")));
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("SERVER"), m_server.host);
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), QString::number(port ? port : m_server.port));
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("USERNAME"), m_server.user);
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PASSWORD"), m_server.password);
+    }
+    QString saveStudents(const QString &name, const QList<StudentFileRow> &rows)
+    {
+        QDir().mkpath(m_home->file(QStringLiteral("in")));
+        const QString path = m_home->file(QStringLiteral("in/") + name);
+        if (!students(rows).save(path))
+            qWarning("cannot write %s", qPrintable(path));
+        return path;
+    }
+    static CollegeFileImport::Options options(bool onlineOnly = false)
+    {
+        CollegeFileImport::Options o;
+        o.unitCode = QStringLiteral("001");
+        o.convoCode = QStringLiteral("024");
+        o.userName = QStringLiteral("CLERK");
+        o.onlineOnly = onlineOnly;
+        return o;
+    }
+    QByteArray uploadFile() const
+    {
+        QFile file(m_home->file(OnlineStudentUpload::relativePath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_server.present())
+            QSKIP("DQX_TEST_MYSQL is not set");
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("transfer_admin"));
+            admin.setHostName(m_server.host);
+            admin.setPort(m_server.port);
+            admin.setUserName(m_server.user);
+            admin.setPassword(m_server.password);
+            QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+            QSqlQuery query(admin);
+            QVERIFY(query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_database)));
+            QVERIFY2(query.exec(QStringLiteral("CREATE DATABASE %1").arg(m_database)),
+                     qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("transfer_admin"));
+        m_online = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("transfer_test"));
+        m_online.setHostName(m_server.host);
+        m_online.setPort(m_server.port);
+        m_online.setUserName(m_server.user);
+        m_online.setPassword(m_server.password);
+        m_online.setDatabaseName(m_database);
+        QVERIFY2(m_online.open(), qPrintable(m_online.lastError().text()));
+        QFile schema(TestDataFolder::sourceDir() + QStringLiteral("/tests/import/online_schema.sql"));
+        QVERIFY(schema.open(QIODevice::ReadOnly));
+        QString text;
+        for (const QString &line : QString::fromUtf8(schema.readAll()).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().startsWith(QStringLiteral("--")))
+                text += line + QLatin1Char('\n');
+        }
+        for (const QString &statement : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                QVERIFY(onlineExec(statement));
+        }
+    }
+    void init()
+    {
+        QVERIFY(onlineExec(QStringLiteral("DELETE FROM dcstud")));
+        QVERIFY(onlineExec(QStringLiteral("DELETE FROM dctran")));
+        makeHome();
+        Session::current().gUnitCode = QStringLiteral("001");
+        Session::current().gConvoCode = QStringLiteral("024");
+    }
+    void cleanup() { m_home.reset(); }
+    void cleanupTestCase()
+    {
+        if (!m_server.present())
+            return;
+        onlineExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_database));
+        m_online.close();
+    }
+
+    // The kept rows reach the file and the online list; an empty name and a No
+    // stay out.
+    void uploadsTheKeptRows_data() { TestDatabase::addBackendColumn(); }
+    void uploadsTheKeptRows()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), "U1003", "BA", "C01", "023"));
+        const QString path = saveStudents("aSTU.cnv", {{.fregno = "U1001",
+                                                        .fname = "D'SOUZA A",
+                                                        .fdegree = "BA",
+                                                        .fcollcode = "C01",
+                                                        .fclassdesc = "FCD",
+                                                        .fcexam = "APRIL 2023",
+                                                        .fcyear = "2023",
+                                                        .fcaste = "GM",
+                                                        .fclmax = "600",
+                                                        .fclsec = "420"},
+                                                       {.fregno = "U1002", .fname = ""},
+                                                       {.fregno = "U1003", .fname = "ASKED"}});
+        QString workFile;
+        OnlineStudentUpload upload(Session::current(), [&workFile](const QString &file) { workFile = file; });
+        CollegeFileImport::Listener listener;
+        listener.ask = [](const QString &) { return false; };
+        const CnvImportResult result =
+            CollegeFileImport(tdb.db(), options(), listener, &upload).importFile(path, DbfKind::Students);
+        QVERIFY2(result.outcome == CnvImportResult::Outcome::Imported, qPrintable(result.error));
+        QCOMPARE(workFile, m_home->file(OnlineStudentUpload::relativePath()));
+        QCOMPARE(uploadFile(), QByteArray("U1001|D`SOUZA A|C01|BA|GM|024||FCD|2023|APRIL "
+                                          "2023|600|420|F\r\n"));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno, fname, fcollcode, fdegree, fcaste, fcnvno, "
+                                           "fcertno, fclass, "
+                                           "fcyear, fcexam, ftotmax, ftotsec, fdeleted FROM dcstud")),
+                 QStringList{"U1001|D`SOUZA A|C01|BA|GM|024||FCD|2023|APRIL 2023|600|420|F"});
+
+        // A second student file: the upload file holds its lines, the online list
+        // both files'.
+        const QString second = saveStudents("bSTU.cnv", {{.fregno = "U2001"}});
+        QVERIFY(CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(second, DbfKind::Students).outcome ==
+                CnvImportResult::Outcome::Imported);
+        QVERIFY(uploadFile().startsWith("U2001|"));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
+                 (QStringList{"U1001", "U2001"}));
+    }
+
+    // A refused upload or connection takes the file's local import back with it.
+    void failedUploadRollsTheFileBack_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("unreachable");
+        for (const QString &backend : TestDatabase::backends()) {
+            QTest::addRow("%s table missing", qPrintable(backend)) << backend << false;
+            QTest::addRow("%s unreachable", qPrintable(backend)) << backend << true;
+        }
+    }
+    void failedUploadRollsTheFileBack()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, unreachable);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        if (unreachable)
+            makeHome(1); // nothing listens on port 1
+        else
+            QVERIFY(onlineExec(QStringLiteral("RENAME TABLE dcstud TO dcstud_away")));
+        const QString path = saveStudents("cSTU.cnv", {{.fregno = "U3001"}, {.fregno = "U3002"}});
+        OnlineStudentUpload upload(Session::current());
+        const CnvImportResult result =
+            CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(path, DbfKind::Students);
+        if (!unreachable)
+            QVERIFY(onlineExec(QStringLiteral("RENAME TABLE dcstud_away TO dcstud")));
+        QCOMPARE(result.outcome, CnvImportResult::Outcome::Failed);
+        QVERIFY2(result.error.contains(unreachable ? QStringLiteral("Error in connecting to database!!")
+                                                   : QStringLiteral("dcstud")),
+                 qPrintable(result.error));
+        QCOMPARE(count(tdb.db(), "convo"), 0);
+    }
+
+    void onlineOnlyLeavesTheLocalTables()
+    {
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), "U4001", "BA", "C01", "024", "CERT1"));
+        const QString path = saveStudents("dSTU.cnv", {{.fregno = "U4001"}, {.fregno = "U4002", .fcexam = ""}});
+        OnlineStudentUpload upload(Session::current());
+        const CnvImportResult result =
+            CollegeFileImport(tdb.db(), options(true), {}, &upload).importFile(path, DbfKind::Students);
+        QVERIFY2(result.outcome == CnvImportResult::Outcome::Imported, qPrintable(result.error));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno, fcertno, fcexam FROM dcstud ORDER BY fregno")),
+                 (QStringList{"U4001||APRIL 2023", "U4002||"}));
+        QCOMPARE(count(tdb.db(), "convo"), 1);
+    }
+
+    void downloadCopiesPaidApplications_data() { TestDatabase::addBackendColumn(); }
+    void downloadCopiesPaidApplications()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QString error;
+        QVERIFY2(connectOnlineDb(Session::current(), &error), qPrintable(error));
+        const QSqlDatabase online = Session::current().gOnlineConn;
+
+        PaidDownload::Result none = PaidDownload::run(tdb.db(), online);
+        QCOMPARE(none.outcome, PaidDownload::Result::Outcome::NothingToImport);
+
+        for (int i = 1; i <= 10; ++i) {
+            const QString reg = QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(onlineExec(QStringLiteral("INSERT INTO dcstud (fregno, fcertno) VALUES (?, '')"), {reg}));
+            const QString email = i == 7 ? QString(60, QLatin1Char('e')) : QStringLiteral("a%1@x.in").arg(i);
+            QVERIFY(onlineExec(QStringLiteral("INSERT INTO dctran (FAPPNO, FREGNO, FNAME, FMOBILE, "
+                                              "FEMAIL, FPOSTADDR1, "
+                                              "FAMOUNT, FREGDATE, FPAYSTATUS) VALUES (?, ?, 'N', "
+                                              "'9000000000', ?, "
+                                              "?, 750.50, '2024-03-05 10:20:30', 'success')"),
+                               {QStringLiteral("A%1").arg(i), reg, email,
+                                i == 1 ? QStringLiteral("O'NEIL ROAD") : QStringLiteral("MAIN ROAD")}));
+            QVERIFY(addCandidate(tdb.db(), reg, "BA", "C01", "024", i == 2 ? QStringLiteral("CERT2") : QString()));
+        }
+        QVERIFY(addCandidate(tdb.db(), "R01", "MA", "C01", "023"));
+        QVERIFY(onlineExec(QStringLiteral("INSERT INTO dctran (FAPPNO, FREGNO, FPAYSTATUS) VALUES "
+                                          "('A99', 'R03', 'failed')")));
+
+        QList<int> percents;
+        QString lastStatus;
+        PaidDownload::Listener listener{[&](const QString &t) { lastStatus = t; }, [&](int p) { percents << p; }};
+        const PaidDownload::Result result = PaidDownload::run(tdb.db(), online, listener);
+        QVERIFY2(result.outcome == PaidDownload::Result::Outcome::Done, qPrintable(result.error));
+        QCOMPARE(percents, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+        QCOMPARE(lastStatus, QStringLiteral("Downloading Details ...R10"));
+        QCOMPARE(result.copied, 9);
+        QCOMPARE(result.markedPaid, 9); // R01 twice, R02 certified, R07 skipped
+        QCOMPARE(result.skipped.size(), 1);
+        QCOMPARE(
+            result.skipped.first().text(),
+            QStringLiteral("A7 R07: FEMAIL: \"%1\" has 60 characters, at most 50").arg(QString(60, QLatin1Char('e'))));
+        QCOMPARE(Sql::scalar(tdb.db(), "SELECT faddr1 FROM convofee WHERE fappno = 'A1'")->toString(),
+                 QStringLiteral("O`NEIL ROAD"));
+        QCOMPARE(Sql::scalar(tdb.db(), "SELECT famount FROM convofee WHERE fappno = 'A1'")->toDouble(), 750.5);
+        QCOMPARE(candidateRows(tdb.db(), "R01", {"faddr1", "ffeepaid"}),
+                 (QStringList{"O`NEIL ROAD|T", "O`NEIL ROAD|T"}));
+        QCOMPARE(candidateRows(tdb.db(), "R02", {"ffeepaid"}), QStringList{""});
+        QCOMPARE(candidateRows(tdb.db(), "R07", {"ffeepaid"}), QStringList{""});
+        QVERIFY(PaidDownload::closingMessage(result).startsWith(
+            QLatin1String("Completed Successfully\rApplications copied: "
+                          "9\rCandidate rows marked paid: 9\rSkipped: 1\r")));
+
+        const PaidDownload::Result again = PaidDownload::run(tdb.db(), online);
+        QCOMPARE(again.copied, 0);
+        QCOMPARE(again.markedPaid, 0);
+        QCOMPARE(count(tdb.db(), "convofee"), 9);
+    }
+
+    // The window's closing message, answered with Enter as the operator does.
+    void downloadWindowClosesItsRunWithAKey()
+    {
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        tdb.makeSessionConnection();
+        QVERIFY(onlineExec(QStringLiteral("INSERT INTO dcstud (fregno) VALUES ('R1')")));
+        QVERIFY(onlineExec(QStringLiteral("INSERT INTO dctran (FAPPNO, FREGNO, FPAYSTATUS) VALUES "
+                                          "('A1', 'R1', 'success')")));
+        WindowBench bench;
+        QVERIFY(bench.start());
+        QPointer<IMPORTAPPONLINE> window = bench.open(new IMPORTAPPONLINE);
+        QCOMPARE(bench.host->enabledCommands(), QStringList{"exit"});
+        MessageService::install(nullptr);
+        QString closing;
+        std::function<void()> answer = [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                closing = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QTimer::singleShot(10, this, answer);
+            }
+        };
+        QTimer::singleShot(10, this, answer);
+        QTest::mouseClick(window->cmd(1), Qt::LeftButton);
+        MessageService::install(bench.dialogs.get());
+        QVERIFY2(closing.startsWith(QLatin1String("Completed Successfully\rApplications copied: 1")),
+                 qPrintable(closing));
+        QCOMPARE(window->PB()->value(), 100);
+        QCOMPARE(window->statusPanel(1), QStringLiteral("Downloading Details ...R1"));
+        QVERIFY(bench.finish());
+    }
+
+    // With the upload ticked the window names the upload file as its work file,
+    // and deletes it when it closes.
+    void folderWindowUploadsAndDeletesItsFile()
+    {
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        tdb.makeSessionConnection();
+        installOnlineUpload();
+        WindowBench bench;
+        QVERIFY(bench.start());
+        QPointer<IMPORTDATADIR> window = bench.open(new IMPORTDATADIR);
+        QVERIFY(window->chk(0)->isEnabled());
+        window->chk(0)->click();
+        QVERIFY(window->chk(1)->isVisible());
+        window->chk(1)->click();
+        window->chk(0)->click();
+        QVERIFY(!window->chk(1)->isVisible());
+        QVERIFY(!window->chk(1)->isChecked());
+        window->chk(0)->click();
+
+        saveStudents("eSTU.cnv", {{.fregno = "U5001"}});
+        window->setFolder(m_home->file(QStringLiteral("in")));
+        window->cmd(1)->click();
+        QVERIFY2(bench.dialogs->lastText().startsWith(QLatin1String("Imported data Successfully")),
+                 qPrintable(bench.dialogs->lastText()));
+        const QString file = m_home->file(OnlineStudentUpload::relativePath());
+        QCOMPARE(window->workFile(), file);
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList{"U5001"});
+        bench.host->DoCommand(QStringLiteral("exit"));
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(!QFile::exists(file));
+        IMPORTDATADIR::setUploadFactory({});
+        QVERIFY(bench.finish());
+    }
+};
+
+QTEST_MAIN(tst_OnlineTransfer)
+#include "tst_OnlineTransfer.moc"
