@@ -2,6 +2,7 @@
 // DQX_TEST_MYSQL_PASSWORD) with 50,000 paid applications and their student-list rows, a fresh
 // local database with their 50,000 unpaid candidates, runs the download of paid applications
 // and prints how long it took. SQLite by default; "postgres" as argument uses DQX_TEST_PG.
+#include "BenchSize.h"
 #include "core/startup/SchemaUpdater.h"
 #include "import/data/PaidDownload.h"
 #include "platform/db/DbConnection.h"
@@ -13,11 +14,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int applications = 50000;
+int applications = 50000; // the figure is quoted for 50,000; CI runs it small
 constexpr int rowsPerInsert = 500;
 
 QString regNo(int i)
@@ -54,7 +56,7 @@ bool fillOnline(QSqlDatabase db)
     for (int first = 0; first < applications; first += rowsPerInsert) {
         QStringList students;
         QStringList payments;
-        for (int i = first; i < first + rowsPerInsert; ++i) {
+        for (int i = first; i < std::min(first + rowsPerInsert, applications); ++i) {
             students << QStringLiteral("('%1', 'NAME', '')").arg(regNo(i));
             payments << QStringLiteral("('A%1', '%2', 'NAME', '9000000000', 'a@b.in', 'O''NEIL ROAD', 'TOWN', 'DIST', "
                                        "'570001', 750.00, '2024-03-05 10:20:30', 'success')")
@@ -89,6 +91,7 @@ bool fillLocal(const QSqlDatabase &db)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    applications = benchSize(argc, argv, applications);
     const bool postgres = argc > 1 && qstrcmp(argv[1], "postgres") == 0;
     const QString server = qEnvironmentVariable("DQX_TEST_MYSQL");
     if (server.isEmpty()) {
