@@ -157,13 +157,16 @@ CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
         result.holder = *holder;
         return result;
     }
+    QVariantList values{printed.certNo, printed.certificateDate};
+    if (printed.printDetails)
+        values << printed.printDate << printed.printTime << printed.printedBy;
+    values << printed.fregno << printed.fdegree << m_convo;
     result.changed = Sql::executeCount(
         m_db,
-        QStringLiteral("update convo set fcertno = ?, fdate = ?, fprintdate = ?, fprinttime = ?, fprintedby = ?"
-                       " where fregno = ? and fdegree = ? and fconvocode = ? and coalesce(trim(fcertno),'') = ''"),
-        {printed.certNo, printed.certificateDate, printed.printDate, printed.printTime, printed.printedBy,
-         printed.fregno, printed.fdegree, m_convo},
-        &m_error);
+        QStringLiteral("update convo set fcertno = ?, fdate = ?")
+            + (printed.printDetails ? QStringLiteral(", fprintdate = ?, fprinttime = ?, fprintedby = ?") : QString())
+            + QStringLiteral(" where fregno = ? and fdegree = ? and fconvocode = ? and coalesce(trim(fcertno),'') = ''"),
+        values, &m_error);
     if (result.changed == 1 && !transaction.commit()) {
         m_error = transaction.error();
         result.changed = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
+#include "platform/kannada/KannadaFonts.h"
 
 namespace CertificatePieces {
 
@@ -124,6 +125,39 @@ bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches
         return true;
     *message = runtimeError(QStringLiteral("481"), QStringLiteral("Invalid picture: ") + cursor.lastError());
     return false;
+}
+
+bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *result, QString *message)
+{
+    if (examDate.isNull()) {
+        *message = runtimeError(QStringLiteral("94"), QStringLiteral("Invalid use of Null"));
+        return false;
+    }
+    result->clear();
+    if (examDate.isEmpty())
+        return true;
+    for (const QString &word : examDate.split(QLatin1Char(' '))) {
+        QSqlError error;
+        const std::optional<QVariant> kan = Sql::scalar(
+            db, QStringLiteral("select fkanname from kanlib where upper(trim(fengname)) = upper(trim(?))"),
+            {word.trimmed()}, &error);
+        if (!kan) {
+            *message = error.isValid() ? databaseError(error) : QStringLiteral("Error in kannada exam date ") + examDate;
+            return false;
+        }
+        *result += QLatin1Char(' ') + kan->toString().trimmed();
+    }
+    return true;
+}
+
+bool kannadaFontsInstalled(QString *message)
+{
+    for (const char *family : {KannadaFonts::brh, KannadaFonts::nudi})
+        if (!KannadaFonts::isInstalled(QLatin1String(family))) {
+            *message = KannadaFonts::missingFontMessage(QLatin1String(family));
+            return false;
+        }
+    return true;
 }
 
 QString runtimeError(const QString &number, const QString &description)
