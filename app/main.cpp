@@ -3,6 +3,7 @@
 #include "certificates/institution/VrdaCertificate.h"
 #include "certificates/older/DataReportCertificate.h"
 #include "certificates/awards/AwardCertificateRun.h"
+#include "certificates/older/OlderCertificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -14,6 +15,7 @@
 #include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
 #include "core/users/UserMenuEntries.h"
+#include "depository/NADEXP.h"
 #include "documents/letters/windows/LetterWindows.h"
 #include "import/windows/ImportWindows.h"
 #include "masters/windows/MasterWindows.h"
@@ -47,12 +49,14 @@ void registerWindows(WindowRegistry &registry, Session &session)
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });
+    registry.registerWindow(QStringLiteral("N3A"), [](QWidget *) { return new NADEXP; });
     // The certificate layouts the printing window's choice of layout can run.
     StandardCertificate::registerLayout();
     Institution003Certificate::registerLayout();
     VrdaCertificate::registerLayouts();
     DataReportCertificate::registerRun();
     AwardCertificateRun::registerRuns();
+    OlderCertificate::registerLayout();
 }
 
 } // namespace
