@@ -9,9 +9,6 @@
 
 namespace {
 
-// Every writer of certificate numbers waits on this key until its transaction ends (PostgreSQL).
-constexpr qint64 certNoLockKey = 0x445158434e4f; // "DQXCNO"
-
 const QString unnumbered = QStringLiteral("coalesce(trim(convo.fcertno),'') = ''");
 const QString numberedCondition = QStringLiteral("coalesce(trim(convo.fcertno),'') <> ''");
 
@@ -147,7 +144,7 @@ CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
         m_error = transaction.error();
         return result;
     }
-    if (!SqlDialect::of(m_db).lockUntilEnd(m_db, certNoLockKey, &m_error))
+    if (!SqlDialect::of(m_db).lockUntilEnd(m_db, certificateNumberLockKey, &m_error))
         return result;
     const std::optional<QString> holder = numberHolder(printed.certNo);
     if (!holder)
