@@ -3,6 +3,7 @@
 #include "certificates/institution/VrdaCertificate.h"
 #include "certificates/older/DataReportCertificate.h"
 #include "certificates/awards/AwardCertificateRun.h"
+#include "certificates/awards/DoctoralCertificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -53,6 +54,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     VrdaCertificate::registerLayouts();
     DataReportCertificate::registerRun();
     AwardCertificateRun::registerRuns();
+    DoctoralCertificate::registerLayout();
 }
 
 } // namespace
