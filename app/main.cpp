@@ -4,6 +4,7 @@
 #include "certificates/older/DataReportCertificate.h"
 #include "certificates/awards/AwardCertificateRun.h"
 #include "certificates/older/OlderCertificate.h"
+#include "certificates/awards/DoctoralCertificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -57,6 +58,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     DataReportCertificate::registerRun();
     AwardCertificateRun::registerRuns();
     OlderCertificate::registerLayout();
+    DoctoralCertificate::registerLayout();
 }
 
 } // namespace
