@@ -161,25 +161,8 @@ bool DoctoralCertificate::typeWording(const CertificateCandidate &c, const Certi
 
     if (kannadaDegree) {
         cursor.typeParagraph();
-        setFont(cursor, kannadaFont, 21, true, false, m_colour);
-        if (isBlank(c.fdescpnkan)) {
-            *message = QStringLiteral("Error kannada degree for ") + c.fdescpn;
+        if (!CertificatePieces::typeKannadaDegree(cursor, c, m_colour, &m_kanSpecialityTyped, message))
             return false;
-        }
-        cursor.typeText(c.fdescpnkan);
-        m_kanSpecialityTyped = false;
-        if (speciality) {
-            if (isBlank(c.fspecialkan)) {
-                *message = QStringLiteral("Speciality in kannada not entered for degree");
-                return false;
-            }
-            cursor.typeParagraph();
-            cursor.setFontSize(14);
-            cursor.setItalic(false);
-            cursor.setColor(m_colour);
-            cursor.typeText(QLatin1Char('(') + c.fspecialkan + QLatin1Char(')'));
-            m_kanSpecialityTyped = true;
-        }
     }
     cursor.typeParagraph();
 

@@ -111,6 +111,33 @@ bool typeHeading(const CertificateCandidate &candidate, const CertificateSetting
     return true;
 }
 
+bool typeKannadaDegree(DocumentCursor &cursor, const CertificateCandidate &candidate, quint32 colour,
+                       bool *specialityTyped, QString *message)
+{
+    *specialityTyped = false;
+    cursor.setFontName(QString::fromLatin1(KannadaFonts::brh));
+    cursor.setFontSize(21);
+    cursor.setBold(true);
+    cursor.setItalic(false);
+    cursor.setColor(colour);
+    if (isBlank(candidate.fdescpnkan)) {
+        *message = QStringLiteral("Error kannada degree for ") + candidate.fdescpn;
+        return false;
+    }
+    cursor.typeText(candidate.fdescpnkan);
+    if (isBlank(candidate.fspecial))
+        return true;
+    if (isBlank(candidate.fspecialkan)) {
+        *message = QStringLiteral("Speciality in kannada not entered for degree");
+        return false;
+    }
+    cursor.typeParagraph();
+    cursor.setFontSize(14);
+    cursor.typeText(QLatin1Char('(') + candidate.fspecialkan + QLatin1Char(')'));
+    *specialityTyped = true;
+    return true;
+}
+
 void spacer(DocumentCursor &cursor, double size)
 {
     cursor.setFontSize(size);

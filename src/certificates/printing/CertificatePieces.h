@@ -46,6 +46,12 @@ std::optional<QString> universityName(const QString &funivcode, const Certificat
 bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings,
                  DocumentCursor &cursor, QString *message, bool bothLines = false);
 
+// The degree in Kannada (21 pt) and, when the candidate has a speciality, a new line with the
+// Kannada speciality in parentheses (14 pt), bold and upright in the given colour. False with the
+// message when either is blank; specialityTyped says whether the speciality line was typed.
+bool typeKannadaDegree(DocumentCursor &cursor, const CertificateCandidate &candidate, quint32 colour,
+                       bool *specialityTyped, QString *message);
+
 // An empty paragraph of the given size in the font in force.
 void spacer(DocumentCursor &cursor, double size);
 
