@@ -29,8 +29,6 @@ bool CertCanStore::hasCancellations(const QString &degree, const QString &colleg
 
 std::optional<GridEntryGroup> CertCanStore::list(const QString &degree, const QString &college, QSqlError &error) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     const QString sql =
         QStringLiteral("select certcan.fregno, (select max(convo.fname) from convo where convo.fregno = certcan.fregno "
                        "and convo.fdegree = certcan.fdegree and convo.fconvocode = ?), certcan.fcertno, "
@@ -39,22 +37,13 @@ std::optional<GridEntryGroup> CertCanStore::list(const QString &degree, const QS
                        "join college on college.fcollcode = certcan.fcollcode "
                        "where certcan.fdegree = ? and certcan.fcollcode = ? and ") +
         kInConvocation + QStringLiteral(" order by certcan.fregno, certcan.fdate");
-    if (!Sql::exec(query, sql, {m_convoCode, code(degree), code(college), m_convoCode})) {
-        error = query.lastError();
-        return std::nullopt;
-    }
-    GridEntryGroup group;
-    while (query.next()) {
-        if (group.rows.isEmpty()) {
-            group.degree = query.value(6).toString();
-            group.degreeName = query.value(4).toString();
-            group.college = query.value(7).toString();
-            group.collegeName = query.value(5).toString();
-        }
-        group.rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                  query.value(3).toString()};
-    }
-    return group;
+    return listGridEntryGroup(
+        m_db, sql, {m_convoCode, code(degree), code(college), m_convoCode}, {6, 4, 7, 5},
+        [](const QSqlQuery &query) {
+            return QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                               query.value(3).toString()};
+        },
+        error);
 }
 
 RegNoLookup CertCanStore::lookUp(const QString &degree, const QString &college, const QString &regNo) const

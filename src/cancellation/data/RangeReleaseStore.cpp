@@ -25,31 +25,20 @@ bool RangeReleaseStore::groupExists(const QString &degree, const QString &colleg
 std::optional<GridEntryGroup> RangeReleaseStore::list(const QString &degree, const QString &college,
                                                       QSqlError &error) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     const QString sql = QStringLiteral(
         "select convo.fregno, convo.fname, convo.fcertno, convo.fdate, degree.fdescpn, college.fcollname, "
         "convo.fdegree, convo.fcollcode from convo join degree on convo.fdegree = degree.fdegree "
         "join college on convo.fcollcode = college.fcollcode where convo.fdegree = ? and convo.fcollcode = ? "
         "and coalesce(convo.fcertno,'') <> '' and convo.fconvocode = ? order by convo.fdate, convo.fregno");
-    if (!Sql::exec(query, sql, {code(degree), code(college), m_convoCode})) {
-        error = query.lastError();
-        return std::nullopt;
-    }
-    GridEntryGroup group;
-    while (query.next()) {
-        if (group.rows.isEmpty()) {
-            group.degree = query.value(6).toString();
-            group.degreeName = query.value(4).toString();
-            group.college = query.value(7).toString();
-            group.collegeName = query.value(5).toString();
-        }
-        const QDate printed = Sql::toDate(query.value(3));
-        group.rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                  printed.isValid() ? printed.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                                  QStringLiteral("0")};
-    }
-    return group;
+    return listGridEntryGroup(
+        m_db, sql, {code(degree), code(college), m_convoCode}, {6, 4, 7, 5},
+        [](const QSqlQuery &query) {
+            const QDate printed = Sql::toDate(query.value(3));
+            return QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                               printed.isValid() ? printed.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                               QStringLiteral("0")};
+        },
+        error);
 }
 
 GridEntryOutcome RangeReleaseStore::release(const QString &degree, const QList<Row> &rows, const QDateTime &now) const

@@ -26,3 +26,28 @@ bool anyRow(const QSqlDatabase &db, const QString &countSql, const QVariantList 
     const auto found = Sql::scalar(db, countSql, values, &error);
     return found && found->toInt() > 0;
 }
+
+std::optional<GridEntryGroup> listGridEntryGroup(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                                 GridEntryHeaderColumns header,
+                                                 const std::function<QStringList(const QSqlQuery &)> &rowCells,
+                                                 QSqlError &error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!Sql::exec(query, sql, values)) {
+        error = query.lastError();
+        return std::nullopt;
+    }
+    const auto text = [&](int column) { return column < 0 ? QString() : query.value(column).toString(); };
+    GridEntryGroup group;
+    while (query.next()) {
+        if (group.rows.isEmpty()) {
+            group.degree = text(header.degree);
+            group.degreeName = text(header.degreeName);
+            group.college = text(header.college);
+            group.collegeName = text(header.collegeName);
+        }
+        group.rows << rowCells(query);
+    }
+    return group;
+}

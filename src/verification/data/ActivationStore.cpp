@@ -57,28 +57,19 @@ bool ActivationStore::groupExists(const QString &degree, const QString &fromColl
 std::optional<GridEntryGroup> ActivationStore::list(const QString &degree, const QString &fromCollege,
                                                     const QString &toCollege, QSqlError &error) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     const QString sql = QStringLiteral(
         "select convo.fregno, convo.fname, convo.factive, degree.fdescpn, convo.fdegree from convo "
         "join degree on convo.fdegree = degree.fdegree join college on convo.fcollcode = college.fcollcode "
         "where convo.fdegree = ? and convo.fcollcode between ? and ? and convo.ffeepaid = 'T' "
         "and coalesce(convo.fcertno,'') = '' and convo.fconvocode = ? order by convo.fregno");
-    if (!Sql::exec(query, sql, {code(degree), code(fromCollege), code(toCollege), m_convoCode})) {
-        error = query.lastError();
-        return std::nullopt;
-    }
-    GridEntryGroup group;
-    while (query.next()) {
-        if (group.rows.isEmpty()) {
-            group.degree = query.value(4).toString();
-            group.degreeName = query.value(3).toString();
-        }
-        group.rows << QStringList{query.value(0).toString(), query.value(1).toString(),
-                                  query.value(2).toString() == QLatin1String("T") ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0")};
-    }
-    return group;
+    return listGridEntryGroup(
+        m_db, sql, {code(degree), code(fromCollege), code(toCollege), m_convoCode}, {4, 3},
+        [](const QSqlQuery &query) {
+            return QStringList{query.value(0).toString(), query.value(1).toString(),
+                               query.value(2).toString() == QLatin1String("T") ? QStringLiteral("1")
+                                                                               : QStringLiteral("0")};
+        },
+        error);
 }
 
 RegNoLookup ActivationStore::lookUp(const QString &degree, const QString &regNo) const

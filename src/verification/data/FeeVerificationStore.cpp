@@ -52,31 +52,20 @@ bool FeeVerificationStore::groupExists(const QString &degree, const QString &col
 std::optional<GridEntryGroup> FeeVerificationStore::list(const QString &degree, const QString &college,
                                                          QSqlError &error) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     const QString sql = QStringLiteral(
         "select convo.fregno, convo.fname, convo.ffeepaid, degree.fdescpn, college.fcollname, convo.fdegree, "
         "college.fcollcode from convo join degree on convo.fdegree = degree.fdegree "
         "join college on convo.fcollcode = college.fcollcode "
         "where convo.fdegree = ? and convo.fcollcode = ? and coalesce(convo.fcertno,'') = '' "
         "and coalesce(convo.factive,'') <> 'T' and convo.fconvocode = ? order by convo.fregno");
-    if (!Sql::exec(query, sql, {code(degree), code(college), m_convoCode})) {
-        error = query.lastError();
-        return std::nullopt;
-    }
-    GridEntryGroup group;
-    while (query.next()) {
-        if (group.rows.isEmpty()) {
-            group.degree = query.value(5).toString();
-            group.degreeName = query.value(3).toString();
-            group.college = query.value(6).toString();
-            group.collegeName = query.value(4).toString();
-        }
-        const bool paid = query.value(2).toString() == QLatin1String("T");
-        group.rows << QStringList{query.value(0).toString(), query.value(1).toString(),
-                                  paid ? QStringLiteral("1") : QStringLiteral("0")};
-    }
-    return group;
+    return listGridEntryGroup(
+        m_db, sql, {code(degree), code(college), m_convoCode}, {5, 3, 6, 4},
+        [](const QSqlQuery &query) {
+            const bool paid = query.value(2).toString() == QLatin1String("T");
+            return QStringList{query.value(0).toString(), query.value(1).toString(),
+                               paid ? QStringLiteral("1") : QStringLiteral("0")};
+        },
+        error);
 }
 
 RegNoLookup FeeVerificationStore::lookUp(const QString &degree, const QString &college, const QString &regNo) const

@@ -47,28 +47,19 @@ bool RankRegistrationStore::hasRegistrations(const QString &degree, QSqlError &e
 
 std::optional<GridEntryGroup> RankRegistrationStore::list(const QString &degree, QSqlError &error) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     const QString sql = QStringLiteral(
         "select rankreg.fregno, convo.fname, rankreg.frank, rankreg.fremarks, degree.fdescpn, rankreg.fdegree "
         "from rankreg join convo on convo.fregno = rankreg.fregno and convo.fdegree = rankreg.fdegree "
         "and convo.fconvocode = rankreg.fconvocode join degree on degree.fdegree = rankreg.fdegree "
         "where rankreg.fdegree = ? and rankreg.fconvocode = ? and rankreg.fcerttype = 'RC' "
         "order by rankreg.frank, rankreg.fregno");
-    if (!Sql::exec(query, sql, {code(degree), m_convoCode})) {
-        error = query.lastError();
-        return std::nullopt;
-    }
-    GridEntryGroup group;
-    while (query.next()) {
-        if (group.rows.isEmpty()) {
-            group.degree = query.value(5).toString();
-            group.degreeName = query.value(4).toString();
-        }
-        group.rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                  query.value(3).toString()};
-    }
-    return group;
+    return listGridEntryGroup(
+        m_db, sql, {code(degree), m_convoCode}, {5, 4},
+        [](const QSqlQuery &query) {
+            return QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                               query.value(3).toString()};
+        },
+        error);
 }
 
 RegNoLookup RankRegistrationStore::lookUp(const QString &degree, const QString &regNo) const
