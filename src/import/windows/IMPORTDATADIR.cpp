@@ -50,6 +50,9 @@ IMPORTDATADIR::IMPORTDATADIR(QWidget *parent) : RunForm(parent)
     m_model->setRootPath(QStringLiteral("/"));
     m_folders = new QTreeView;
     m_folders->setObjectName(QStringLiteral("DIRBOX"));
+    // Connected before the tree's selection model, which moves the current row off a dropped one.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_treeChanging = true; });
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { m_treeChanging = true; });
     m_folders->setModel(m_model);
     m_folders->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
@@ -70,6 +73,9 @@ IMPORTDATADIR::IMPORTDATADIR(QWidget *parent) : RunForm(parent)
     connect(chk(1), &QCheckBox::clicked, this, &IMPORTDATADIR::chk_Click);
     connect(m_drives, &QComboBox::currentIndexChanged, this, &IMPORTDATADIR::DRIVEBOX_Change);
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this, &IMPORTDATADIR::DIRBOX_Change);
+    for (auto changed : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+        connect(m_model, changed, this, &IMPORTDATADIR::showFolderInTree);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &IMPORTDATADIR::showFolderInTree);
 
     // The window opens on the program's current folder.
     const QString current = QDir::currentPath();
@@ -103,6 +109,17 @@ void IMPORTDATADIR::setFolder(const QString &path)
     m_files->addItems(FolderImport::files(m_folder));
 }
 
+// After the tree changed its rows, its current row is the chosen folder again once it shows it.
+void IMPORTDATADIR::showFolderInTree()
+{
+    m_treeChanging = false;
+    const QModelIndex index = m_model->index(m_folder);
+    if (m_folders->currentIndex() == index)
+        return;
+    const QSignalBlocker block(m_folders->selectionModel());
+    m_folders->setCurrentIndex(index);
+}
+
 void IMPORTDATADIR::DRIVEBOX_Change()
 {
     const QString root = m_drives->currentText();
@@ -115,6 +132,8 @@ void IMPORTDATADIR::DRIVEBOX_Change()
 
 void IMPORTDATADIR::DIRBOX_Change()
 {
+    if (m_treeChanging)
+        return;
     const QString path = m_model->filePath(m_folders->currentIndex());
     if (!path.isEmpty())
         setFolder(path);

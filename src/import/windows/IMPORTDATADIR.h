@@ -37,6 +37,7 @@ public:
 private:
     void DRIVEBOX_Change();
     void DIRBOX_Change();
+    void showFolderInTree();
     void chk_Click();
     void setRunFocusLists() override;
 
@@ -46,4 +47,7 @@ private:
     QListWidget *m_files;
     QString m_folder;
     bool m_firstActivation = true;
+    // The tree drops and re-adds rows as its background reading catches up; while it does, a
+    // change of its current row is its own and not the operator's choice of folder.
+    bool m_treeChanging = false;
 };
