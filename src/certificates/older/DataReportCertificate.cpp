@@ -4,6 +4,7 @@
 #include "certificates/older/DataReportStore.h"
 #include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificateLayouts.h"
+#include "certificates/printing/CertificatePieces.h"
 #include "platform/db/Sql.h"
 
 namespace {
@@ -85,8 +86,8 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
     const bool print = selection.operation == QLatin1String("print");
     CertPrintStore numbers(context.db, context.convoCode);
     if (print) {
-        const std::optional<QStringList> clashes = numbers.numberClashes(selection.prefix, firstSerial,
-                                                                         int(rows->size()));
+        const std::optional<QStringList> clashes =
+            numbers.numberClashes(selection.prefix, firstSerial, int(rows->size()));
         if (!clashes) {
             failure(host, numbers.lastError());
             return;
@@ -103,8 +104,8 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
     for (qsizetype position = 0; position < rows->size(); ++position) {
         const DataReportStore::Row &row = rows->at(position);
         const QString certNo = CertNo(selection.prefix, firstSerial + position);
-        host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg No. - ")
-                       + row.candidate.fregno);
+        host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg No. - ") +
+                       row.candidate.fregno);
 
         ReportDesign page = *design;
         if (!DataReportDesigns::place(page, offsets, row.candidate, selection.degree, selection.convDate)) {
@@ -130,9 +131,10 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
             host.focusDegree();
             return;
         }
+        const QString sheet = CertificatePieces::sheetLabel(certNo, row.candidate.fregno);
         QString printError;
         if (!host.printDocument(document, &printError)) {
-            failure(host, QStringLiteral("482"), printError);
+            failure(host, QStringLiteral("482"), sheet + printError + CertificatePieces::sheetNotPrinted());
             return;
         }
         QString takenBy;
@@ -141,18 +143,22 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
                           context.userName, recorded == 0},
                          &takenBy);
         switch (outcome) {
-        case DataReportStore::Outcome::Recorded: ++recorded; break;
+        case DataReportStore::Outcome::Recorded:
+            ++recorded;
+            break;
         case DataReportStore::Outcome::NumberTaken:
-            host.message(QStringLiteral("Certificate No. already exist!!\r") + takenBy, Icon::Critical);
+            host.message(sheet + CertificatePieces::sheetWasted(takenBy), Icon::Critical);
             host.focusDegree();
             return;
         case DataReportStore::Outcome::NotExactlyOneRow:
-            host.message(QStringLiteral("Certificate No. %1 could not be recorded for Reg. No. %2: its row is gone, "
-                                        "already numbered or not alone. The run is stopped.")
-                             .arg(certNo, row.candidate.fregno),
+            host.message(sheet + QStringLiteral("its row is gone, already numbered or not alone.") +
+                             CertificatePieces::sheetNotRecorded() + QStringLiteral(" The run is stopped."),
                          Icon::Critical);
             return;
-        case DataReportStore::Outcome::Failed: failure(host, store.lastError()); return;
+        case DataReportStore::Outcome::Failed:
+            failure(host, Sql::errorNumber(store.lastError()),
+                    sheet + Sql::errorDescription(store.lastError()) + CertificatePieces::sheetNotRecorded());
+            return;
         }
         host.delay();
     }

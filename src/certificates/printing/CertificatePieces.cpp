@@ -70,8 +70,7 @@ bool hasHeadingLine(const QString &funivcode, const CertificateSettings &setting
     return isDistance(settings) || (!funivcode.isEmpty() && funivcode != settings.unitCode);
 }
 
-std::optional<QString> universityName(const QString &funivcode, const CertificateSettings &settings,
-                                      QString *message)
+std::optional<QString> universityName(const QString &funivcode, const CertificateSettings &settings, QString *message)
 {
     QSqlError error;
     const std::optional<QVariant> name = Sql::scalar(
@@ -88,8 +87,8 @@ std::optional<QString> universityName(const QString &funivcode, const Certificat
     return name->toString().toUpper();
 }
 
-bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings,
-                 DocumentCursor &cursor, QString *message, bool bothLines)
+bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings, DocumentCursor &cursor,
+                 QString *message, bool bothLines)
 {
     if (isDistance(settings)) {
         cursor.setFontName(QStringLiteral("Calibri"));
@@ -165,11 +164,12 @@ bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *r
         return true;
     for (const QString &word : examDate.split(QLatin1Char(' '))) {
         QSqlError error;
-        const std::optional<QVariant> kan = Sql::scalar(
-            db, QStringLiteral("select fkanname from kanlib where upper(trim(fengname)) = upper(trim(?))"),
-            {word.trimmed()}, &error);
+        const std::optional<QVariant> kan =
+            Sql::scalar(db, QStringLiteral("select fkanname from kanlib where upper(trim(fengname)) = upper(trim(?))"),
+                        {word.trimmed()}, &error);
         if (!kan) {
-            *message = error.isValid() ? databaseError(error) : QStringLiteral("Error in kannada exam date ") + examDate;
+            *message =
+                error.isValid() ? databaseError(error) : QStringLiteral("Error in kannada exam date ") + examDate;
             return false;
         }
         *result += QLatin1Char(' ') + kan->toString().trimmed();
@@ -185,6 +185,27 @@ bool kannadaFontsInstalled(QString *message)
             return false;
         }
     return true;
+}
+
+QString sheetLabel(const QString &certNo, const QString &regNo)
+{
+    return QStringLiteral("Certificate No. %1 for Reg. No. %2: ").arg(certNo, regNo);
+}
+
+QString sheetNotPrinted()
+{
+    return QStringLiteral(" The sheet was not printed.");
+}
+
+QString sheetNotRecorded()
+{
+    return QStringLiteral(" The sheet was printed; its number is not recorded.");
+}
+
+QString sheetWasted(const QString &holder)
+{
+    return QStringLiteral("the number was given meanwhile to ") + holder +
+           QStringLiteral(". The sheet was printed and is waste. The run is stopped.");
 }
 
 QString runtimeError(const QString &number, const QString &description)

@@ -66,6 +66,14 @@ bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *r
 // Both legacy Kannada fonts are installed; else false with the message naming the missing one.
 bool kannadaFontsInstalled(QString *message);
 
+// What became of a sheet when a run stops at it, so the operator knows whether the stationery
+// was used: the sheet's label "Certificate No. <n> for Reg. No. <r>: ", and the endings.
+QString sheetLabel(const QString &certNo, const QString &regNo);
+QString sheetNotPrinted();
+QString sheetNotRecorded();
+// The number went to another candidate between the check and the write-back.
+QString sheetWasted(const QString &holder);
+
 // The run's error text: "Error Message  : Err No. <number>  <description>".
 QString runtimeError(const QString &number, const QString &description);
 QString databaseError(const QSqlError &error);

@@ -27,9 +27,7 @@ int partCount(const QString &name)
 } // namespace
 
 CertificateRun::CertificateRun(Context context, CertificateRunHost &host, CertificateLayout &layout)
-    : m_context(std::move(context))
-    , m_host(host)
-    , m_layout(layout)
+    : m_context(std::move(context)), m_host(host), m_layout(layout)
 {
 }
 
@@ -226,8 +224,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         QString pdfName;
         if (pdfs) {
-            pdfName = DepositoryPdf::fileName(m_context.unitCode, candidate.fregno, candidate.fyear,
-                                              candidate.fexamtype);
+            pdfName =
+                DepositoryPdf::fileName(m_context.unitCode, candidate.fregno, candidate.fyear, candidate.fexamtype);
             if (pdfName.isEmpty()) {
                 skip(candidate.fregno, QStringLiteral("register number, year or exam type cannot name a PDF file"));
                 continue;
@@ -237,8 +235,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 continue;
             }
         }
-        m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ")
-                         + candidate.fregno);
+        m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ") +
+                         candidate.fregno);
 
         if (rules.classCheck && candidate.fclassdesc == QLatin1String("????")) {
             m_host.message(QStringLiteral("Please check class description for ") + candidate.fclasscode,
@@ -254,11 +252,10 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             continue;
         }
         settings.photoFile = findPhoto(m_context.photoFolder, candidate.fregno);
-        if (settings.photoFile.isEmpty()
-            && (!rules.askWithoutPhoto
-                || !m_host.askYesNo(
-                    QStringLiteral("Photo not found. Do you want to print the certificate without photo?"),
-                    Icon::Question))) {
+        if (settings.photoFile.isEmpty() &&
+            (!rules.askWithoutPhoto ||
+             !m_host.askYesNo(QStringLiteral("Photo not found. Do you want to print the certificate without photo?"),
+                              Icon::Question))) {
             skip(candidate.fregno, QStringLiteral("no photo"));
             continue;
         }
@@ -305,14 +302,15 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         }
 
         if (!pdfMode) {
-            const QString sheet = QStringLiteral("Certificate No. %1 for Reg. No. %2: ").arg(certNo, candidate.fregno);
+            const QString sheet = CertificatePieces::sheetLabel(certNo, candidate.fregno);
             QString printError;
             if (!m_host.printDocument(document, &printError)) {
-                fail(QStringLiteral("482"), sheet + printError + QStringLiteral(" The sheet was not printed."));
+                fail(QStringLiteral("482"), sheet + printError + CertificatePieces::sheetNotPrinted());
                 return Outcome::Failed;
             }
-            const bool confirmed = !rules.confirmPrint
-                || m_host.askYesNo(QStringLiteral("Is certificate printed Successfully?"), Icon::Information);
+            const bool confirmed =
+                !rules.confirmPrint ||
+                m_host.askYesNo(QStringLiteral("Is certificate printed Successfully?"), Icon::Information);
             // Printed or waste, the sheet is used.
             ++serial;
             m_host.setSerial(QString::number(serial));
@@ -325,15 +323,14 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             const CertPrintStore::WriteBack written = store.writeBack(
                 {candidate.fregno, candidate.fdegree, certNo, rules.certificateDate ? certificateDate : now.date(),
                  now.date(), printTimeText(now.time()), m_context.userName, rules.printDetails});
-            const QString unrecorded = QStringLiteral(" The sheet was printed; its number is not recorded.");
+            const QString unrecorded = CertificatePieces::sheetNotRecorded();
             if (written.changed < 0) {
-                fail(Sql::errorNumber(store.lastError()), sheet + Sql::errorDescription(store.lastError()) + unrecorded);
+                fail(Sql::errorNumber(store.lastError()),
+                     sheet + Sql::errorDescription(store.lastError()) + unrecorded);
                 return Outcome::Failed;
             }
             if (!written.holder.isEmpty()) {
-                m_host.message(sheet + QStringLiteral("the number was given meanwhile to ") + written.holder +
-                                   QStringLiteral(". The sheet was printed and is waste. The run is stopped."),
-                               Icon::Critical);
+                m_host.message(sheet + CertificatePieces::sheetWasted(written.holder), Icon::Critical);
                 return Outcome::Failed;
             }
             if (written.changed != 1) {

@@ -369,6 +369,38 @@ private slots:
         QCOMPARE(w->reccert(), QStringList{"BSC|C001|R1|A000007"});
         QCOMPARE(w->rows.value(QStringLiteral("R2"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
+
+    // The number taken while its own sheet prints: the sheet is waste and the message says so.
+    void namesTheWastedSheet_data() { TestDatabase::addBackendColumn(); }
+    void namesTheWastedSheet()
+    {
+        World *w = openWorld(2);
+        if (!w)
+            return;
+        QVERIFY(w->rows.add(candidateRow(QStringLiteral("Q1"), QStringLiteral("MSC"))));
+        bool taken = false;
+        w->host.whilePrinting = [&] {
+            if (taken)
+                return;
+            taken = true;
+            const QString name = QStringLiteral("other operator");
+            {
+                const OpenResult other = openConnection(w->tdb.target(), name);
+                QSqlError error;
+                QVERIFY(other.ok());
+                QVERIFY(Sql::execute(other.db, QStringLiteral("update convo set fcertno = 'A000007' where fregno = 'Q1'"),
+                                     {}, &error));
+            }
+            closeConnection(name);
+        };
+        w->run(selection());
+        QCOMPARE(w->host.printedDocuments, 1);
+        QCOMPARE(w->host.messages,
+                 QStringList{QStringLiteral("Certificate No. A000007 for Reg. No. R1: the number was given meanwhile "
+                                            "to Q1 - A000007. The sheet was printed and is waste. The run is "
+                                            "stopped.")});
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_DataReportCertificate)
