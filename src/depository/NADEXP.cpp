@@ -1,7 +1,6 @@
 #include "NADEXP.h"
 
 #include "core/admin/ApplyAppearance.h"
-#include "core/forms/FieldKeyHandlers.h"
 #include "core/forms/FormRoutines.h"
 #include "core/session/Session.h"
 #include "depository/DepositoryExport.h"
@@ -46,76 +45,54 @@ void NADEXP::buildFields()
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("Frame"));
     auto *grid = new QGridLayout(frame);
-    m_text.resize(4);
-    const auto box = [&](int index, const QString &tip, int maxLength, int row, int column) {
-        auto *edit = new QLineEdit(frame);
-        edit->setObjectName(QStringLiteral("text_%1").arg(index));
-        edit->setToolTip(tip);
-        edit->setMaxLength(maxLength);
-        m_text[index] = edit;
-        grid->addWidget(edit, row, column);
-    };
     grid->addWidget(new QLabel(QStringLiteral("Degree"), frame), 0, 0);
-    box(0, QStringLiteral("Degree"), 5, 0, 1);
+    grid->addWidget(addCodeBox(0, QStringLiteral("Degree"), 5, frame), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("-"), frame), 0, 2);
-    box(3, QStringLiteral("Degree"), 5, 0, 3);
+    grid->addWidget(addCodeBox(3, QStringLiteral("Degree"), 5, frame), 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("College"), frame), 1, 0);
-    box(1, QStringLiteral("From College"), 4, 1, 1);
+    grid->addWidget(addCodeBox(1, QStringLiteral("From College"), 4, frame), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("-"), frame), 1, 2);
-    box(2, QStringLiteral("To College"), 4, 1, 3);
+    grid->addWidget(addCodeBox(2, QStringLiteral("To College"), 4, frame), 1, 3);
     m_opt = {new QRadioButton(QStringLiteral("&CDSL"), frame), new QRadioButton(QStringLiteral("&NSDL"), frame)};
-    for (int i = 0; i < m_opt.size(); ++i)
+    for (int i = 0; i < m_opt.size(); ++i) {
         m_opt[i]->setObjectName(QStringLiteral("Opt_%1").arg(i));
+        registerField(QLatin1Char('O'), i, m_opt[i]);
+    }
     grid->addWidget(m_opt[0], 2, 1);
     grid->addWidget(m_opt[1], 2, 3);
-    setTabOrder(m_text[0], m_text[3]);
-    setTabOrder(m_text[3], m_text[1]);
-    setTabOrder(m_text[1], m_text[2]);
-    setTabOrder(m_text[2], m_opt[1]);
+    setTabOrder(text(0), text(3));
+    setTabOrder(text(3), text(1));
+    setTabOrder(text(1), text(2));
+    setTabOrder(text(2), m_opt[1]);
     setTabOrder(m_opt[1], m_opt[0]);
     addFrame(frame);
 }
 
 void NADEXP::attachHandlers()
 {
-    m_handlers = new FieldKeyHandlers(this);
-    for (int i = 0; i < m_text.size(); ++i) {
-        FieldOptions options;
-        options.hint = FieldOptions::Hint::SelectField;
-        m_handlers->attach(QLatin1Char('T'), i, m_text[i], options);
-    }
-    for (int i = 0; i < m_opt.size(); ++i)
-        registerField(QLatin1Char('O'), i, m_opt[i]);
     setMoveLetters(QStringLiteral("TMO"));
-
     // F1 fills the code only; the To Degree box has no look-up.
-    m_handlers->options(m_text[0]).lookup = [this] {
-        lookUpInto(QStringLiteral("degree"),
-                   QStringLiteral("fdegree as fdegree, fdescpn || case when coalesce(fspecial,'')<>'' then ' (' || "
-                                  "coalesce(fspecial,'') || ')' else '' end as fdesc"),
-                   QStringLiteral("fdegree in (select fdegree from convo where factive = 'T' and convo.fconvocode = ?)"),
-                   {session().gConvoCode}, m_text[0], nullptr);
-    };
+    setLookup(0, -1, [this] {
+        return Lookup{QStringLiteral("degree"),
+                      QStringLiteral("fdegree as fdegree, fdescpn || case when coalesce(fspecial,'')<>'' then ' (' || "
+                                     "coalesce(fspecial,'') || ')' else '' end as fdesc"),
+                      QStringLiteral("fdegree in (select fdegree from convo where factive = 'T' and convo.fconvocode = ?)"),
+                      {session().gConvoCode}};
+    });
     for (int i : {1, 2})
-        m_handlers->options(m_text[i]).lookup = [this, i] {
-            lookUpInto(QStringLiteral("college"), QStringLiteral("fcollcode, fcollname"),
-                       QStringLiteral("fcollcode in (select fcollcode from convo where fdegree = ? and factive = 'T'"
-                                      " and convo.fconvocode = ?)"),
-                       {m_text[0]->text(), session().gConvoCode}, m_text[i], nullptr);
-        };
-    m_handlers->options(m_text[0]).followUp = [this] { return leaveFrom(0, 3); };
-    m_handlers->options(m_text[1]).followUp = [this] { return leaveFrom(1, 2); };
-}
-
-bool NADEXP::leaveFrom(int from, int to)
-{
-    if (m_text[from]->text() == QLatin1String("0")) {
-        m_text[from]->setText(QStringLiteral("0000"));
-        m_text[to]->setText(QStringLiteral("ZZZZ"));
-    } else {
-        m_text[to]->setText(m_text[from]->text());
-    }
-    return true;
+        setLookup(i, -1, [this] {
+            return Lookup{QStringLiteral("college"), QStringLiteral("fcollcode, fcollname"),
+                          QStringLiteral("fcollcode in (select fcollcode from convo where fdegree = ? and factive = 'T'"
+                                         " and convo.fconvocode = ?)"),
+                          {text(0)->text(), session().gConvoCode}};
+        });
+    // "0" gives the whole range; any other code is copied into the To box.
+    for (const auto &[from, to] : {std::pair{0, 3}, std::pair{1, 2}})
+        setLeaveRule(from, [this, from, to] {
+            widenOrCopy(from, to, text(from)->text() == QLatin1String("0"), QStringLiteral("0000"),
+                        QStringLiteral("ZZZZ"));
+            return true;
+        });
 }
 
 void NADEXP::activateSelection()
@@ -156,12 +133,12 @@ void NADEXP::Gen_NAD_Report_CDSL()
     {
         WaitCursor wait;
         result = DepositoryExport::cdsl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::root()},
-                                        {m_text[0]->text(), m_text[3]->text(), m_text[1]->text(), m_text[2]->text()});
+                                        {text(0)->text(), text(3)->text(), text(1)->text(), text(2)->text()});
     }
     switch (result.outcome) {
     case DepositoryExport::Result::Outcome::NothingSelected:
         MsgBox(result.message, MsgButtons::Ok, MsgIcon::Exclamation);
-        m_text[0]->setFocus();
+        text(0)->setFocus();
         break;
     case DepositoryExport::Result::Outcome::Failed: MsgBox(result.message, MsgButtons::Ok, MsgIcon::None); break;
     case DepositoryExport::Result::Outcome::Written:
