@@ -44,6 +44,9 @@ private slots:
         const QString header = photoPasteHeader(institution, QStringLiteral("C001"), name, town);
         // A blank keeps the address's leading digit apart from the size code.
         QCOMPARE(header, QStringLiteral("&\"-,Bold\"&18University && Co\n&14 2nd Cross, Mysuru\n") + lastLine);
+        SheetInstitution numbered = institution;
+        numbered.company = QStringLiteral("1st University");
+        QVERIFY(photoPasteHeader(numbered, QStringLiteral("C001"), name, town).startsWith(QStringLiteral("&\"-,Bold\"&18 1st")));
     }
 
     void longHeaderIsCut()

@@ -78,8 +78,7 @@ void placeBox(SheetPlace &place, const QString &regNo, const QString &name)
 QString photoPasteHeader(const SheetInstitution &institution, const QString &college, const QString &collegeName,
                          const QString &town)
 {
-    const QString head = QStringLiteral("&\"-,Bold\"&18") + HeaderFooter::literal(institution.company)
-                         + QLatin1Char('\n') + sized(QStringLiteral("&14"), institution.address[0])
+    const QString head = sized(QStringLiteral("&\"-,Bold\"&18"), institution.company) + QLatin1Char('\n') + sized(QStringLiteral("&14"), institution.address[0])
                          + QStringLiteral(", ") + HeaderFooter::literal(institution.address[1]) + QLatin1Char('\n')
                          + QStringLiteral("&14 ");
     QString collegePart = college + QStringLiteral(" - ") + collegeName;

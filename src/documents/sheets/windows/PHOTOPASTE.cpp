@@ -138,7 +138,9 @@ void PHOTOPASTE::Gen_Report_Data()
         return;
     QString error;
     if (!DocumentFonts::checkFonts(sheet.document, &error)) {
-        showError(QStringLiteral("0"), error);
+        QGuiApplication::restoreOverrideCursor();
+        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
     OpenDocument(layoutDocument(sheet.document), windowTitle());
