@@ -7,6 +7,7 @@
 #include "platform/dialogs/MsgBox.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLineEdit>
 
