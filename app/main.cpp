@@ -3,6 +3,8 @@
 #include "certificates/institution/VrdaCertificate.h"
 #include "certificates/older/DataReportCertificate.h"
 #include "certificates/awards/AwardCertificateRun.h"
+#include "certificates/older/OlderCertificate.h"
+#include "certificates/awards/DoctoralCertificate.h"
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "certificates/printing/windows/CERTPRINT.h"
 #include "core/admin/AdminMenuEntries.h"
@@ -14,6 +16,7 @@
 #include "core/startup/FrmFlash.h"
 #include "core/startup/Startup.h"
 #include "core/users/UserMenuEntries.h"
+#include "depository/NADEXP.h"
 #include "documents/letters/windows/LetterWindows.h"
 #include "documents/sheets/windows/SheetWindows.h"
 #include "import/windows/ImportWindows.h"
@@ -49,12 +52,15 @@ void registerWindows(WindowRegistry &registry, Session &session)
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})
         registry.registerWindow(QLatin1String(entry), [](QWidget *) { return new CERTPRINT; });
+    registry.registerWindow(QStringLiteral("N3A"), [](QWidget *) { return new NADEXP; });
     // The certificate layouts the printing window's choice of layout can run.
     StandardCertificate::registerLayout();
     Institution003Certificate::registerLayout();
     VrdaCertificate::registerLayouts();
     DataReportCertificate::registerRun();
     AwardCertificateRun::registerRuns();
+    OlderCertificate::registerLayout();
+    DoctoralCertificate::registerLayout();
 }
 
 } // namespace

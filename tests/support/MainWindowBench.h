@@ -8,8 +8,10 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -80,6 +82,26 @@ struct MainWindowBench
         settle();
     }
     static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+    // Runs the command with the desktop's message boxes and answers each one with the key, as an
+    // operator would; returns the texts shown. The scripted boxes are back afterwards.
+    QStringList answerBoxesWith(Qt::Key key, const QString &command)
+    {
+        MessageService::install(nullptr);
+        QStringList shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&shown, key] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                QTest::keyClick(box, key);
+            }
+        });
+        answer.start(50);
+        main->DoCommand(command);
+        answer.stop();
+        MessageService::install(&dialogs);
+        return shown;
+    }
     static void settle()
     {
         for (int i = 0; i < 3; ++i)

@@ -24,7 +24,7 @@ QStringList ScriptedDialogs::texts() const
 
 bool ScriptedDialogs::allUsed() const
 {
-    return m_answers.isEmpty() && m_files.isEmpty() && m_colours.isEmpty() && m_fonts.isEmpty();
+    return m_answers.isEmpty() && m_files.isEmpty() && m_colours.isEmpty() && m_fonts.isEmpty() && m_inputs.isEmpty();
 }
 
 MsgAnswer ScriptedDialogs::show(const MsgBoxRequest &request)
@@ -56,6 +56,12 @@ QString ScriptedDialogs::saveFile(const QString &, const QString &, const QStrin
 QString ScriptedDialogs::folder(const QString &, const QString &)
 {
     return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
+std::optional<QString> ScriptedDialogs::text(const QString &prompt, const QString &, const QString &)
+{
+    m_inputPrompts << prompt;
+    return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 
 std::optional<QColor> ScriptedDialogs::colour(const QColor &)

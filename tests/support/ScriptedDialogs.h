@@ -21,6 +21,10 @@ public:
     void chooseFile(const QString &path) { m_files.enqueue(path); }
     void chooseColour(const std::optional<QColor> &colour) { m_colours.enqueue(colour); }
     void chooseFont(const std::optional<QFont> &font) { m_fonts.enqueue(font); }
+    // An answer to the next input box; nothing cancels it.
+    void typeInput(const std::optional<QString> &text) { m_inputs.enqueue(text); }
+    // The prompts of the input boxes shown.
+    const QStringList &inputPrompts() const { return m_inputPrompts; }
 
     const QList<MsgBoxRequest> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -39,6 +43,7 @@ public:
     QString folder(const QString &caption, const QString &folder) override;
     std::optional<QColor> colour(const QColor &initial) override;
     std::optional<QFont> font(const QFont &initial) override;
+    std::optional<QString> text(const QString &prompt, const QString &title, const QString &initial) override;
     void end(int exitCode) override;
 
 private:
@@ -46,6 +51,8 @@ private:
     QQueue<QString> m_files;
     QQueue<std::optional<QColor>> m_colours;
     QQueue<std::optional<QFont>> m_fonts;
+    QQueue<std::optional<QString>> m_inputs;
+    QStringList m_inputPrompts;
     QList<MsgBoxRequest> m_shown;
     QStringList m_unscripted;
     bool m_ended = false;

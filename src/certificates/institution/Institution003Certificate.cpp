@@ -207,26 +207,8 @@ bool Institution003Certificate::typeUpperPart(const CertificateCandidate &c, con
     const bool degreeInKannada = s.degkan == QLatin1String("T");
     const bool speciality = !isBlank(c.fspecial);
     if (degreeInKannada) {
-        setFont(cursor, kannadaFont, 21, colour, true);
-        cursor.setItalic(false);
-        if (isBlank(c.fdescpnkan)) {
-            *message = QStringLiteral("Error kannada degree for ") + c.fdescpn;
+        if (!CertificatePieces::typeKannadaDegree(cursor, c, colour, &m_kanSpecialityTyped, message))
             return false;
-        }
-        cursor.typeText(c.fdescpnkan);
-        m_kanSpecialityTyped = false;
-        if (speciality) {
-            if (isBlank(c.fspecialkan)) {
-                *message = QStringLiteral("Speciality in kannada not entered for degree");
-                return false;
-            }
-            cursor.typeParagraph();
-            cursor.setFontSize(14);
-            cursor.setItalic(false);
-            cursor.setColor(colour);
-            cursor.typeText(QLatin1Char('(') + c.fspecialkan + QLatin1Char(')'));
-            m_kanSpecialityTyped = true;
-        }
         cursor.typeParagraph();
     }
 

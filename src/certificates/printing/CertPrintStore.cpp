@@ -9,9 +9,6 @@
 
 namespace {
 
-// Every writer of certificate numbers waits on this key until its transaction ends (PostgreSQL).
-constexpr qint64 certNoLockKey = 0x445158434e4f; // "DQXCNO"
-
 const QString unnumbered = QStringLiteral("coalesce(trim(convo.fcertno),'') = ''");
 const QString numberedCondition = QStringLiteral("coalesce(trim(convo.fcertno),'') <> ''");
 
@@ -147,7 +144,7 @@ CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
         m_error = transaction.error();
         return result;
     }
-    if (!SqlDialect::of(m_db).lockUntilEnd(m_db, certNoLockKey, &m_error))
+    if (!SqlDialect::of(m_db).lockUntilEnd(m_db, certificateNumberLockKey, &m_error))
         return result;
     const std::optional<QString> holder = numberHolder(printed.certNo);
     if (!holder)
@@ -157,13 +154,16 @@ CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
         result.holder = *holder;
         return result;
     }
+    QVariantList values{printed.certNo, printed.certificateDate};
+    if (printed.printDetails)
+        values << printed.printDate << printed.printTime << printed.printedBy;
+    values << printed.fregno << printed.fdegree << m_convo;
     result.changed = Sql::executeCount(
         m_db,
-        QStringLiteral("update convo set fcertno = ?, fdate = ?, fprintdate = ?, fprinttime = ?, fprintedby = ?"
-                       " where fregno = ? and fdegree = ? and fconvocode = ? and coalesce(trim(fcertno),'') = ''"),
-        {printed.certNo, printed.certificateDate, printed.printDate, printed.printTime, printed.printedBy,
-         printed.fregno, printed.fdegree, m_convo},
-        &m_error);
+        QStringLiteral("update convo set fcertno = ?, fdate = ?")
+            + (printed.printDetails ? QStringLiteral(", fprintdate = ?, fprinttime = ?, fprintedby = ?") : QString())
+            + QStringLiteral(" where fregno = ? and fdegree = ? and fconvocode = ? and coalesce(trim(fcertno),'') = ''"),
+        values, &m_error);
     if (result.changed == 1 && !transaction.commit()) {
         m_error = transaction.error();
         result.changed = -1;

@@ -48,6 +48,7 @@ public:
         QDate printDate;
         QString printTime; // "hh:mm:ss AM"
         QString printedBy;
+        bool printDetails = true; // false: the number and the date alone
     };
     struct WriteBack
     {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
+#include "platform/kannada/KannadaFonts.h"
 
 namespace CertificatePieces {
 
@@ -110,6 +111,33 @@ bool typeHeading(const CertificateCandidate &candidate, const CertificateSetting
     return true;
 }
 
+bool typeKannadaDegree(DocumentCursor &cursor, const CertificateCandidate &candidate, quint32 colour,
+                       bool *specialityTyped, QString *message)
+{
+    *specialityTyped = false;
+    cursor.setFontName(QString::fromLatin1(KannadaFonts::brh));
+    cursor.setFontSize(21);
+    cursor.setBold(true);
+    cursor.setItalic(false);
+    cursor.setColor(colour);
+    if (isBlank(candidate.fdescpnkan)) {
+        *message = QStringLiteral("Error kannada degree for ") + candidate.fdescpn;
+        return false;
+    }
+    cursor.typeText(candidate.fdescpnkan);
+    if (isBlank(candidate.fspecial))
+        return true;
+    if (isBlank(candidate.fspecialkan)) {
+        *message = QStringLiteral("Speciality in kannada not entered for degree");
+        return false;
+    }
+    cursor.typeParagraph();
+    cursor.setFontSize(14);
+    cursor.typeText(QLatin1Char('(') + candidate.fspecialkan + QLatin1Char(')'));
+    *specialityTyped = true;
+    return true;
+}
+
 void spacer(DocumentCursor &cursor, double size)
 {
     cursor.setFontSize(size);
@@ -124,6 +152,39 @@ bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches
         return true;
     *message = runtimeError(QStringLiteral("481"), QStringLiteral("Invalid picture: ") + cursor.lastError());
     return false;
+}
+
+bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *result, QString *message)
+{
+    if (examDate.isNull()) {
+        *message = runtimeError(QStringLiteral("94"), QStringLiteral("Invalid use of Null"));
+        return false;
+    }
+    result->clear();
+    if (examDate.isEmpty())
+        return true;
+    for (const QString &word : examDate.split(QLatin1Char(' '))) {
+        QSqlError error;
+        const std::optional<QVariant> kan = Sql::scalar(
+            db, QStringLiteral("select fkanname from kanlib where upper(trim(fengname)) = upper(trim(?))"),
+            {word.trimmed()}, &error);
+        if (!kan) {
+            *message = error.isValid() ? databaseError(error) : QStringLiteral("Error in kannada exam date ") + examDate;
+            return false;
+        }
+        *result += QLatin1Char(' ') + kan->toString().trimmed();
+    }
+    return true;
+}
+
+bool kannadaFontsInstalled(QString *message)
+{
+    for (const char *family : {KannadaFonts::brh, KannadaFonts::nudi})
+        if (!KannadaFonts::isInstalled(QLatin1String(family))) {
+            *message = KannadaFonts::missingFontMessage(QLatin1String(family));
+            return false;
+        }
+    return true;
 }
 
 QString runtimeError(const QString &number, const QString &description)

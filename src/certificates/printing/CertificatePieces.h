@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <optional>
@@ -45,6 +46,12 @@ std::optional<QString> universityName(const QString &funivcode, const Certificat
 bool typeHeading(const CertificateCandidate &candidate, const CertificateSettings &settings,
                  DocumentCursor &cursor, QString *message, bool bothLines = false);
 
+// The degree in Kannada (21 pt) and, when the candidate has a speciality, a new line with the
+// Kannada speciality in parentheses (14 pt), bold and upright in the given colour. False with the
+// message when either is blank; specialityTyped says whether the speciality line was typed.
+bool typeKannadaDegree(DocumentCursor &cursor, const CertificateCandidate &candidate, quint32 colour,
+                       bool *specialityTyped, QString *message);
+
 // An empty paragraph of the given size in the font in force.
 void spacer(DocumentCursor &cursor, double size);
 
@@ -52,6 +59,12 @@ void spacer(DocumentCursor &cursor, double size);
 // an empty size keeps the picture's own. False with the run's error text when it cannot be read.
 bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches, double topInches, QSizeF size,
                   QString *message);
+
+// The Kannada words of an exam date from the word library, each after a blank (an empty date has
+// none); false with the message when the date is null, a word has no Kannada form or the look-up fails.
+bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *result, QString *message);
+// Both legacy Kannada fonts are installed; else false with the message naming the missing one.
+bool kannadaFontsInstalled(QString *message);
 
 // The run's error text: "Error Message  : Err No. <number>  <description>".
 QString runtimeError(const QString &number, const QString &description);

@@ -132,16 +132,19 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     const bool pdfMode = selection.pdfMode && rules.depositoryPdf;
 
     // A wrong date would be written to every certificate of the run.
-    const QDate certificateDate = parseCertificateDate(selection.certDate);
-    if (!certificateDate.isValid()) {
+    const QDate certificateDate = rules.certificateDate ? parseCertificateDate(selection.certDate) : QDate();
+    if (rules.certificateDate && !certificateDate.isValid()) {
         m_host.message(QStringLiteral("Enter a valid certificate date (dd/mm/yyyy) in the Printed box"),
                        Icon::Exclamation);
         return Outcome::Failed;
     }
 
     CertPrintStore store(m_context.db, m_context.convoCode);
+    CertificateSelection chosen = selection;
+    if (rules.oneCollege)
+        chosen.toCollege = chosen.fromCollege;
     const std::optional<QList<CertificateCandidate>> candidates =
-        store.candidates(selection, pdfMode ? CertPrintStore::Numbered::Yes : CertPrintStore::Numbered::No);
+        store.candidates(chosen, pdfMode ? CertPrintStore::Numbered::Yes : CertPrintStore::Numbered::No);
     if (!candidates) {
         fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
         return Outcome::Failed;
@@ -173,7 +176,7 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     settings.db = m_context.db;
     bool offsetNumeric = false;
     settings.sideOffset = selection.nameTop.trimmed().toDouble(&offsetNumeric);
-    if (!offsetNumeric)
+    if (!offsetNumeric || !rules.nameTopMovesSides)
         settings.sideOffset = 0;
     if (rules.colourBox) {
         const std::optional<quint32> colour =
@@ -320,8 +323,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             }
             const QDateTime now = m_clock();
             const CertPrintStore::WriteBack written = store.writeBack(
-                {candidate.fregno, candidate.fdegree, certNo, certificateDate, now.date(), printTimeText(now.time()),
-                 m_context.userName});
+                {candidate.fregno, candidate.fdegree, certNo, rules.certificateDate ? certificateDate : now.date(),
+                 now.date(), printTimeText(now.time()), m_context.userName, rules.printDetails});
             const QString unrecorded = QStringLiteral(" The sheet was printed; its number is not recorded.");
             if (written.changed < 0) {
                 fail(Sql::errorNumber(store.lastError()), sheet + Sql::errorDescription(store.lastError()) + unrecorded);

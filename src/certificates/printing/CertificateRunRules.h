@@ -38,5 +38,13 @@ struct CertificateRunRules
     // gets its file (CertificateLayout::exportPdf), and the window's PDF mode rebuilds the files
     // of numbered candidates without printing or writing anything.
     bool depositoryPdf = false;
+    // The From College box alone names the college (To College is not read).
+    bool oneCollege = false;
+    // The "Printed" date box is read and written as fdate; otherwise fdate is the day of printing.
+    bool certificateDate = true;
+    // The print date, print time and operator are written back with the number.
+    bool printDetails = true;
+    // The Name Top box takes inches off both side margins.
+    bool nameTopMovesSides = true;
     TopMargins top;
 };

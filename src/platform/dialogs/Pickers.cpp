@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -32,6 +34,13 @@ public:
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
         return ok ? std::optional<QFont>(chosen) : std::nullopt;
+    }
+    std::optional<QString> text(const QString &prompt, const QString &title, const QString &initial) override
+    {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                                    initial, &ok);
+        return ok ? std::optional<QString>(typed) : std::nullopt;
     }
 };
 

@@ -28,23 +28,47 @@ const QImage &device96()
 }
 } // namespace
 
-double ColumnFit::textPixels(const QString &line, const CellFormat &format)
+ColumnFit::Font &ColumnFit::font(const CellFormat &format)
 {
-    const QString name = format.fontName.value_or(defaultFontName());
     const double size = format.fontSize.value_or(DefaultFontSize);
     const bool bold = format.bold.value_or(false);
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return line.size() * size * EstimatedEm * 96.0 / 72.0 * (bold ? 1.1 : 1.0);
-
-    const QString key = name + QLatin1Char('|') + QString::number(size) + (bold ? QStringLiteral("|b") : QString());
-    auto it = m_metrics.find(key);
-    if (it == m_metrics.end()) {
-        QFont font(name);
-        font.setPointSizeF(size);
-        font.setBold(bold);
-        it = m_metrics.insert(key, QFontMetricsF(font, &device96()));
+    const QString resolved = format.fontName ? *format.fontName : defaultFontName();
+    if (m_last && resolved == m_lastName && size == m_lastSize && bold == m_lastBold)
+        return *m_last;
+    const QString key = resolved + QLatin1Char('|') + QString::number(size) + (bold ? QStringLiteral("|b") : QString());
+    std::shared_ptr<Font> &known = m_fonts[key];
+    if (!known) {
+        QFont qfont(resolved);
+        qfont.setPointSizeF(size);
+        qfont.setBold(bold);
+        known = std::make_shared<Font>(QFontMetricsF(qfont, &device96()));
     }
-    return it->horizontalAdvance(line);
+    m_lastName = resolved;
+    m_lastSize = size;
+    m_lastBold = bold;
+    m_last = known.get();
+    return *m_last;
+}
+
+double ColumnFit::textPixels(const QString &line, const CellFormat &format)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const double size = format.fontSize.value_or(DefaultFontSize);
+        const bool bold = format.bold.value_or(false);
+        return line.size() * size * EstimatedEm * 96.0 / 72.0 * (bold ? 1.1 : 1.0);
+    }
+    Font &measure = font(format);
+    double pixels = 0;
+    for (const QChar letter : line) {
+        const char16_t code = letter.unicode();
+        if (code >= SimpleLetters)
+            return measure.metrics.horizontalAdvance(line);
+        double &advance = measure.advances[code];
+        if (advance < 0)
+            advance = measure.metrics.horizontalAdvance(letter);
+        pixels += advance;
+    }
+    return pixels;
 }
 
 double ColumnFit::width(const QString &text, const CellFormat &format)

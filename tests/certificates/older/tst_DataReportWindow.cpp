@@ -7,8 +7,6 @@
 #include "support/MainWindowBench.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QTimer>
 
 namespace {
 
@@ -72,21 +70,8 @@ private slots:
         QCOMPARE(w->text(26)->text(), QStringLiteral("12/03/2024"));
 
         // The desktop's message box, answered with a real key.
-        MessageService::install(nullptr);
-        QString shown;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        });
-        answer.start(50);
-        bench.main->DoCommand(QStringLiteral("print"));
-        answer.stop();
-        MessageService::install(&bench.dialogs);
-
-        QCOMPARE(shown, QStringLiteral("Printing of Certificates Completed Successfully"));
+        QCOMPARE(bench.answerBoxesWith(Qt::Key_Return, QStringLiteral("print")),
+                 QStringList{QStringLiteral("Printing of Certificates Completed Successfully")});
         QCOMPARE(output.printed, 2);
         QCOMPARE(rows.value(QStringLiteral("R2"), QStringLiteral("BSC"), QStringLiteral("fcertno")),
                  QStringLiteral("A000008"));

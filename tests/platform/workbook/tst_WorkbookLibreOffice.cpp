@@ -1,61 +1,12 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "support/LibreOfficeCsv.h"
 #include "support/XlsxReader.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-// Rows of a CSV file: fields split at commas, quoted fields may hold commas, quotes and line feeds.
-QList<QStringList> parseCsv(const QString &text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            rows << (row << field);
-            row.clear();
-            field.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows << (row << field);
-    return rows;
-}
-
-// Trailing empty fields and rows say nothing about the contents.
-QList<QStringList> trimmed(QList<QStringList> rows)
-{
-    for (QStringList &row : rows)
-        while (!row.isEmpty() && row.last().isEmpty())
-            row.removeLast();
-    while (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
-}
-} // namespace
 
 // Another program reads the written workbooks as they were meant.
 class tst_WorkbookLibreOffice : public QObject
@@ -65,8 +16,7 @@ class tst_WorkbookLibreOffice : public QObject
 private slots:
     void readsTheSameCells()
     {
-        const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-        if (office.isEmpty())
+        if (LibreOfficeCsv::program().isEmpty())
             QSKIP("LibreOffice is not installed");
 
         Workbook book;
@@ -98,24 +48,19 @@ private slots:
         QString error;
         QVERIFY2(WorkbookWriter::write(book, path, &error), qPrintable(error));
 
-        QProcess convert;
-        convert.setWorkingDirectory(dir.path());
-        convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                               QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                               QStringLiteral("--convert-to"),
-                               QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
-                               QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), path});
-        QVERIFY(convert.waitForFinished(180'000));
-        QCOMPARE(convert.exitCode(), 0);
+        QVERIFY2(LibreOfficeCsv::convertSheets(path, dir.filePath(QStringLiteral("out")),
+                                               dir.filePath(QStringLiteral("profile")), &error),
+                 qPrintable(error));
 
         XlsxReader read;
         QVERIFY(read.open(path));
         for (const QString &name : read.sheetNames()) {
             QFile csv(dir.filePath(QStringLiteral("out/book-%1.csv").arg(name)));
             QVERIFY2(csv.open(QIODevice::ReadOnly),
-                     qPrintable(csv.fileName() + QLatin1Char(' ') + QString::fromLocal8Bit(convert.readAllStandardError())
+                     qPrintable(csv.fileName() + QLatin1Char(' ')
                                 + QDir(dir.filePath(QStringLiteral("out"))).entryList().join(QLatin1Char(','))));
-            QCOMPARE(trimmed(parseCsv(QString::fromUtf8(csv.readAll()))), trimmed(read.sheet(name)->table()));
+            QCOMPARE(LibreOfficeCsv::trimmed(LibreOfficeCsv::parse(QString::fromUtf8(csv.readAll()))),
+                     LibreOfficeCsv::trimmed(read.sheet(name)->table()));
         }
     }
 };

@@ -92,13 +92,7 @@ bool StandardCertificate::prepare(const CertificateSettings &settings, QString *
         : m_textsPath;
     if (!m_texts.load(path, message))
         return false;
-    if (m_checkFonts)
-        for (const QString &family : {kannadaFont, kannadaValueFont})
-            if (!KannadaFonts::isInstalled(family)) {
-                *message = KannadaFonts::missingFontMessage(family);
-                return false;
-            }
-    return true;
+    return !m_checkFonts || CertificatePieces::kannadaFontsInstalled(message);
 }
 
 bool StandardCertificate::build(const CertificateCandidate &candidate, const CertificateSettings &settings,
@@ -125,29 +119,6 @@ bool StandardCertificate::typeHeading(const CertificateCandidate &c, const Certi
                                       DocumentCursor &cursor, QString *message)
 {
     return CertificatePieces::typeHeading(c, s, cursor, message);
-}
-
-bool StandardCertificate::kannadaExamDate(const CertificateCandidate &c, const CertificateSettings &s,
-                                          QString *result, QString *message)
-{
-    if (c.fexamdate.isNull()) {
-        *message = nullError();
-        return false;
-    }
-    result->clear();
-    for (const QString &word : c.fexamdate.split(QLatin1Char(' '))) {
-        QSqlError error;
-        const std::optional<QVariant> kan = Sql::scalar(
-            s.db, QStringLiteral("select fkanname from kanlib where upper(trim(fengname)) = upper(trim(?))"),
-            {word.trimmed()}, &error);
-        if (!kan) {
-            *message = error.isValid() ? CertificatePieces::databaseError(error)
-                                       : QStringLiteral("Error in kannada exam date ") + c.fexamdate;
-            return false;
-        }
-        *result += QLatin1Char(' ') + kan->toString().trimmed();
-    }
-    return true;
 }
 
 bool StandardCertificate::typeKannadaBlock(const CertificateCandidate &c, const CertificateSettings &s,
@@ -178,7 +149,7 @@ bool StandardCertificate::typeKannadaBlock(const CertificateCandidate &c, const 
     }
 
     QString examDate;
-    if (!kannadaExamDate(c, s, &examDate, message))
+    if (!CertificatePieces::kannadaExamDate(s.db, c.fexamdate, &examDate, message))
         return false;
     kannadaValue(cursor);
     cursor.typeText(examDate + QLatin1Char(' '));

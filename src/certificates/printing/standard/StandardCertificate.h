@@ -41,10 +41,6 @@ private:
     void typeEnglishBlock(const CertificateCandidate &c, const CertificateSettings &s, DocumentCursor &cursor);
     void typeSealAndAddress(const CertificateCandidate &c, const CertificateSettings &s, DocumentCursor &cursor);
     bool placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message);
-    // The Kannada words of the exam date, each after a blank; false with the message when a word
-    // has no Kannada form.
-    bool kannadaExamDate(const CertificateCandidate &c, const CertificateSettings &s, QString *result,
-                         QString *message);
 
     QString m_textsPath;
     QString m_pictureFolder;
