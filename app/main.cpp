@@ -18,6 +18,7 @@
 #include "core/users/UserMenuEntries.h"
 #include "depository/NADEXP.h"
 #include "documents/letters/windows/LetterWindows.h"
+#include "documents/sheets/windows/SheetWindows.h"
 #include "import/windows/ImportWindows.h"
 #include "masters/windows/MasterWindows.h"
 #include "platform/files/DataFolder.h"
@@ -46,6 +47,7 @@ void registerWindows(WindowRegistry &registry, Session &session)
     registerReportWindows(registry);
     registerVerificationWindows(registry);
     registerCancellationWindows(registry);
+    registerSheetWindows(registry);
     registerLetterWindows(registry);
     // One printing window, in printing mode (N24) or for the depository's PDF files (N2F).
     for (const char *entry : {"N24", "N2F"})

@@ -148,9 +148,14 @@ void ReportForm::widenOrCopy(int from, int to, bool everyCode, const QString &fi
     }
 }
 
+bool ReportForm::mandatoryFieldsOK()
+{
+    return CheckMandatoryFields(this, mandList, mandCount);
+}
+
 void ReportForm::runPreview(const QString &operation, const std::function<void()> &generator)
 {
-    if (!CheckMandatoryFields(this, mandList, mandCount) || operation != QLatin1String("preview"))
+    if (!mandatoryFieldsOK() || operation != QLatin1String("preview"))
         return;
     ReportWritten = false;
     setStatusPanel(1, QStringLiteral("Generating, Please Wait ..."));

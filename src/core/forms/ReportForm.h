@@ -81,6 +81,9 @@ protected:
     // first..last, any other text is copied into the To box.
     void widenOrCopy(int from, int to, bool everyCode, const QString &first, const QString &last);
 
+    // The check VPSproc makes first: by default the mandatory fields ("Information should be
+    // entered", focus on the first empty one). False stops the command.
+    virtual bool mandatoryFieldsOK();
     // VPSproc's course: the mandatory check, then for "preview" (print and spool do nothing)
     // the progress text, the hourglass and one generator, and the preview when the generator
     // set ReportWritten.

@@ -2,9 +2,14 @@
 
 #include "RegisterLookups.h"
 #include "core/forms/DateBox.h"
+#include "core/reports/ReportOutcome.h"
 #include "core/session/Session.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/docs/DocumentFonts.h"
+#include "platform/docs/windows/DocumentOutput.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -98,4 +103,51 @@ ReportForm::Lookup DateRangeForm::collegeLookup() const
             QStringLiteral("fcollcode in (select fcollcode from convo where fdegree between ? and ? and "
                            "convo.fconvocode = ?)"),
             {text(0)->text().trimmed(), text(1)->text().trimmed(), session().gConvoCode}};
+}
+
+bool DateRangeForm::datesReadable()
+{
+    for (int index : {0, 1}) {
+        if (!(index == 0 ? fromDate() : toDate()).isValid()) {
+            MsgBox(QStringLiteral("Invalid date format"), MsgButtons::Ok, MsgIcon::Exclamation);
+            mskdt(index)->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    if (fromDate() > toDate()) {
+        MsgBox(QStringLiteral("From Date should be < To Date"), MsgButtons::Ok, MsgIcon::Exclamation);
+        mskdt(1)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void DateRangeForm::finishDocument(const ReportOutcome &outcome, const Document &document)
+{
+    // The hourglass of the run does not stay over the messages.
+    switch (outcome.kind) {
+    case ReportOutcome::Kind::Empty:
+        QGuiApplication::restoreOverrideCursor();
+        MsgBox(QStringLiteral("No Data found for the given for the range"), MsgButtons::Ok, MsgIcon::Exclamation);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        text(0)->setFocus(Qt::OtherFocusReason);
+        return;
+    case ReportOutcome::Kind::Failed:
+        QGuiApplication::restoreOverrideCursor();
+        MsgBox(outcome.errorNumber + QStringLiteral(", ") + outcome.errorText);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    case ReportOutcome::Kind::Written:
+        break;
+    }
+    QString error;
+    if (!DocumentFonts::checkFonts(document, &error)) {
+        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    OpenDocument(layoutDocument(document), windowTitle());
+    QGuiApplication::restoreOverrideCursor();
+    MsgBox(QStringLiteral("Report Generated Successfully"), MsgButtons::Ok, MsgIcon::None,
+           QStringLiteral("Report generation"));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }

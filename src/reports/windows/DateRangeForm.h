@@ -6,6 +6,7 @@
 #include <QDate>
 
 class QGridLayout;
+struct Document;
 
 // The register windows of certificates by day: From and To date boxes (today at every
 // activation), a degree range and a college range with description boxes that the look-ups
@@ -33,6 +34,13 @@ protected:
     virtual Lookup collegeLookup() const;
 
     void activateSelection() override;
+
+    // Both dates real and in order before any query; false after saying which is not.
+    bool datesReadable();
+    // Shows a word-processor run's document left open, then "Report Generated Successfully";
+    // or why there is none: "No Data found for the given for the range" (focus on From
+    // Degree), the failure, a missing font.
+    void finishDocument(const ReportOutcome &outcome, const Document &document);
 
 private:
     QString m_navigation;

@@ -3,8 +3,6 @@
 #include "core/admin/ApplyAppearance.h"
 #include "core/forms/DateBox.h"
 #include "core/session/Session.h"
-#include "platform/docs/DocumentFonts.h"
-#include "platform/docs/windows/DocumentOutput.h"
 #include "platform/files/DataFolder.h"
 #include "platform/dialogs/MsgBox.h"
 
@@ -57,23 +55,6 @@ CoveringSelection COVLETT::selection() const
     s.ranges = ranges();
     s.ejectEachCollege = chk(0)->isChecked();
     return s;
-}
-
-bool COVLETT::datesReadable()
-{
-    for (int index : {0, 1}) {
-        if (!(index == 0 ? fromDate() : toDate()).isValid()) {
-            MsgBox(QStringLiteral("Invalid date format"), MsgButtons::Ok, MsgIcon::Exclamation);
-            mskdt(index)->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
-    if (fromDate() > toDate()) {
-        MsgBox(QStringLiteral("From Date should be < To Date"), MsgButtons::Ok, MsgIcon::Exclamation);
-        mskdt(1)->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
 }
 
 void COVLETT::VPSproc(const QString &operation)
@@ -132,29 +113,5 @@ void COVLETT::Gen_Report_Data_Word_Checklist()
 
 void COVLETT::finishLetters(const LettersResult &result)
 {
-    switch (result.outcome.kind) {
-    case ReportOutcome::Kind::Empty:
-        QGuiApplication::restoreOverrideCursor();
-        MsgBox(QStringLiteral("No Data found for the given for the range"), MsgButtons::Ok, MsgIcon::Exclamation);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        text(0)->setFocus(Qt::OtherFocusReason);
-        return;
-    case ReportOutcome::Kind::Failed:
-        QGuiApplication::restoreOverrideCursor();
-        MsgBox(result.outcome.errorNumber + QStringLiteral(", ") + result.outcome.errorText);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        return;
-    case ReportOutcome::Kind::Written:
-        break;
-    }
-    QString error;
-    if (!DocumentFonts::checkFonts(result.document, &error)) {
-        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    OpenDocument(layoutDocument(result.document), windowTitle());
-    QGuiApplication::restoreOverrideCursor();
-    MsgBox(QStringLiteral("Report Generated Successfully"), MsgButtons::Ok, MsgIcon::None,
-           QStringLiteral("Report generation"));
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    finishDocument(result.outcome, result.document);
 }

@@ -30,6 +30,4 @@ private:
     bool loadLetterhead(Letterhead &letterhead);
     // Shows a letters run's document left open, or why there is none.
     void finishLetters(const LettersResult &result);
-    // Both dates real and in order before any query; false after saying which is not.
-    bool datesReadable();
 };

@@ -1,0 +1,103 @@
+#include "SheetWindowBench.h"
+#include "PhotoPasteRows.h"
+#include "documents/sheets/windows/PHOTOPASTE.h"
+#include "documents/sheets/windows/SheetWindows.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+
+// The photo-paste window in the program's main window, driven by its keys.
+class tst_PHOTOPASTE : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture : SheetWindowBench
+    {
+        QPointer<PHOTOPASTE> form;
+
+        explicit Fixture(const QString &unitCode)
+        {
+            qputenv("DQX_NO_OPEN", "1");
+            const QSqlDatabase db = database.db();
+            if (!addReportMasters(db) || !addOwnCandidate(db, QStringLiteral("R1"), QStringLiteral("0012"), QStringLiteral("00001"))
+                || !addOwnCandidate(db, QStringLiteral("R2"), QStringLiteral("0012"), QStringLiteral("00002"),
+                                    {{QStringLiteral("factive"), QStringLiteral("F")}}))
+                qWarning("rows not added");
+            show(registerSheetWindows);
+            // After the main window read the institution's row.
+            session.gUnitCode = unitCode;
+            session.gCompany = QStringLiteral("University of Testing");
+            form = open<PHOTOPASTE>(QStringLiteral("N37"), QStringLiteral("PHOTOPASTE"));
+        }
+
+        // The range boxes by key: "0" widens each range.
+        void typeRanges()
+        {
+            form->text(0)->setFocus();
+            for (int i = 0; i < 3; ++i) {
+                type(QStringLiteral("0"));
+                key(Qt::Key_Return);
+                key(Qt::Key_Return);
+            }
+        }
+    };
+
+private slots:
+    void documentAndMark()
+    {
+        Fixture f(QStringLiteral("001"));
+        QVERIFY(f.form);
+        for (int option = 0; option < 3; ++option)
+            QVERIFY(f.form->chk(option)->isChecked());
+        f.typeRanges();
+        QCOMPARE(f.form->text(0)->text(), QStringLiteral("00000"));
+        QCOMPARE(f.form->text(3)->text(), QStringLiteral("ZZZZZ"));
+        QCOMPARE(f.form->text(2)->text(), QStringLiteral("ZZZZ"));
+        QCOMPARE(f.form->text(4)->text(), QStringLiteral("0"));
+        QCOMPARE(f.form->text(5)->text(), QStringLiteral("ZZZZZZZZ"));
+        QCOMPARE(QApplication::focusWidget(), f.form->text(5));
+
+        // Another code copied into the To box, whatever it held.
+        f.form->text(0)->setFocus();
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        f.type(QStringLiteral("BSC"));
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.form->text(3)->text(), QStringLiteral("BSC"));
+
+        // Options independent: "Active only" cleared alone.
+        f.form->chk(2)->setChecked(false);
+        QVERIFY(f.form->chk(0)->isChecked() && f.form->chk(1)->isChecked());
+
+        f.key(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(f.output.opened.size(), 1);
+        QVERIFY(f.output.opened.first().pageText(0).contains(QStringLiteral("R2 - 00002")));
+        QCOMPARE(photoPasteMark(f.database.db(), QStringLiteral("R1")), QStringLiteral("T"));
+        QCOMPARE(photoPasteMark(f.database.db(), QStringLiteral("R2")), QString());
+
+        // Only the inactive one is still fresh; with "Active only" nobody: the desktop's box,
+        // answered with Enter.
+        f.form->chk(2)->setChecked(true);
+        QCOMPARE(f.previewAnsweringWithEnter(), QStringLiteral("DQX|No records found"));
+        QCOMPARE(QApplication::focusWidget(), f.form->text(0));
+        QCOMPARE(f.output.opened.size(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void workbookForItsInstitution()
+    {
+        Fixture f(QStringLiteral("027"));
+        QVERIFY(f.form);
+        f.typeRanges();
+        f.key(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f.output.opened.isEmpty());
+        const QStringList saved = QDir(f.folder.file(QStringLiteral("Workbooks"))).entryList(QDir::Files);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved.first().startsWith(QStringLiteral("Photo Paste ")));
+        QCOMPARE(photoPasteMark(f.database.db(), QStringLiteral("R1")), QStringLiteral("T"));
+        QVERIFY(f.dialogs.shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_PHOTOPASTE)
+#include "tst_PHOTOPASTE.moc"
