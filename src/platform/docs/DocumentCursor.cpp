@@ -400,3 +400,44 @@ void DocumentCursor::setColumnWidths(const QList<double> &widths)
         for (int c = 0; c < t->columnWidths.size() && c < widths.size(); ++c)
             t->columnWidths[c] = widths[c];
 }
+
+void DocumentCursor::pasteBlocks(const QList<Block> &blocks)
+{
+    m_target = Target::Main;
+    leaveTable();
+    if (blocks.isEmpty())
+        return;
+    if (!std::get<Paragraph>(m_doc.blocks.last()).isEmpty())
+        typeParagraph();
+    const int at = int(m_doc.blocks.size()) - 1;
+    Paragraph &here = std::get<Paragraph>(m_doc.blocks.last());
+    const bool pageBreak = here.pageBreakBefore;
+    here.pageBreakBefore = false;
+    for (int i = 0; i < blocks.size(); ++i) {
+        Block copy = blocks[i];
+        // Only a break in front of the place pasted into carries, onto the first copy.
+        if (auto *p = std::get_if<Paragraph>(&copy))
+            p->pageBreakBefore = pageBreak && i == 0;
+        else
+            for (int r = 0; r < std::get<Table>(copy).rows.size(); ++r)
+                std::get<Table>(copy).rows[r].pageBreakBefore = pageBreak && i == 0 && r == 0;
+        m_doc.blocks.insert(at + i, copy);
+    }
+    for (FloatingShape &shape : m_doc.shapes)
+        if (shape.anchorBlock >= at)
+            shape.anchorBlock += int(blocks.size());
+}
+
+void DocumentCursor::setMainTextLineSpacing(LineSpacing spacing)
+{
+    for (Block &block : m_doc.blocks) {
+        if (auto *p = std::get_if<Paragraph>(&block)) {
+            p->format.lineSpacing = spacing;
+            continue;
+        }
+        for (TableRow &row : std::get<Table>(block).rows)
+            for (TableCell &cell : row.cells)
+                for (Paragraph &p : cell.paragraphs)
+                    p.format.lineSpacing = spacing;
+    }
+}

@@ -19,6 +19,8 @@
 //   AddPicture, size, ConvertToShape, Left/Top from the page   addFloatingPicture(path, {left, top}, size)
 //   a header picture centred on the page    enterHeader; addFloatingPicture; lastShape()->centerOnPage
 //   Shapes.AddTextbox                       enterTextBox(rect), then type; enterMainText after
+//   Copy and PasteAndFormat of paragraphs   pasteBlocks
+//   WholeStory; LineSpacing                 setMainTextLineSpacing
 //   Tables.Add, Move by cell, Rows.Height, Borders, Cells.VerticalAlignment
 //                                           insertTable, nextCell/moveToCell, setRowHeight,
 //                                           setRowBorders/setCellBorders, setCellVerticalAlignment
@@ -97,6 +99,14 @@ public:
     void setRowBorders(bool top, bool bottom, bool outerLeftRight, bool innerVertical, bool on);
     void setCellVerticalAlignment(VerticalAlignment alignment);
     void setColumnWidths(const QList<double> &widths);
+
+    // Copy and PasteAndFormat of whole paragraphs and tables of the main text: the copies go
+    // before the paragraph holding the cursor (ended first when it holds text), which stays
+    // after them.
+    void pasteBlocks(const QList<Block> &blocks);
+    // WholeStory, then LineSpacing: every paragraph of the main text, table cells included; the
+    // header and footer keep theirs.
+    void setMainTextLineSpacing(LineSpacing spacing);
 
     QString lastError() const { return m_error; }
 

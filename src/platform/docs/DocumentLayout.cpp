@@ -500,10 +500,13 @@ DocumentLayout layoutDocument(const Document &doc)
         for (const FloatingShape &s : doc.shapes)
             if (s.behindText && blockPage.value(s.anchorBlock, count - 1) == p)
                 placeShape(s, size, page.items);
-        page.items += body[p];
+        // The page takes the body's items over, so a long document is not held twice.
+        page.items.append(std::move(body[p]));
+        body[p] = QList<PageItem>();
         for (const FloatingShape &s : doc.shapes)
             if (!s.behindText && blockPage.value(s.anchorBlock, count - 1) == p)
                 placeShape(s, size, page.items);
+        page.items.squeeze();
         out.pages.append(std::move(page));
     }
     return out;

@@ -4,8 +4,31 @@
 #include "documents/letters/windows/COVLETT.h"
 #include "documents/letters/windows/LetterWindows.h"
 
+#include "platform/docs/windows/DocumentOutput.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <fontconfig/fontconfig.h>
+
+namespace {
+
+// Keeps the documents left open instead of showing them.
+class OpenedDocuments final : public DocumentOutputService
+{
+public:
+    QList<DocumentLayout> opened;
+    bool print(const DocumentLayout &, QString *) override { return true; }
+    PreviewChoice preview(const DocumentLayout &, PreviewMode, const QString &) override
+    {
+        return PreviewChoice::Stop;
+    }
+    void open(const DocumentLayout &layout, const QString &) override { opened << layout; }
+};
+
+} // namespace
 
 // The covering-letter window in the program's main window, driven by its keys.
 class tst_COVLETT : public QObject
@@ -30,6 +53,14 @@ class tst_COVLETT : public QObject
     };
 
 private slots:
+    void initTestCase()
+    {
+        // The letterhead's Kannada font is the site's own: a stand-in name for it here.
+        const char *rule = "<fontconfig><alias><family>Nudi 01 k</family><prefer><family>DejaVu Sans</family>"
+                           "</prefer></alias></fontconfig>";
+        QVERIFY(FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(rule), FcTrue));
+    }
+
     void datesOptionsAndRegister()
     {
         Fixture f;
@@ -77,6 +108,58 @@ private slots:
         f.key(Qt::Key_T, Qt::ControlModifier);
         QTRY_VERIFY(!f.form);
         QVERIFY(!QFile::exists(report));
+    }
+
+    // "Student copy" asks about the acknowledgement; the desktop's boxes are answered by keys.
+    void studentCopyBothWays()
+    {
+        Fixture f;
+        QVERIFY(f.form);
+        QVERIFY(insertRow(f.database.db(), QStringLiteral("convofee"),
+                          {{QStringLiteral("fappno"), QStringLiteral("AP1")},
+                           {QStringLiteral("fregno"), QStringLiteral("R1")},
+                           {QStringLiteral("famount"), 1500.0}}));
+        f.folder.write(QStringLiteral("config/letterhead.ini"),
+                       "[Letterhead]\nKannadaName=C9 CE\nName=Univ\nAddress=Road\nReferencePrefix=U/\n");
+        for (int box = 0; box < 4; ++box)
+            f.form->text(box)->setText(box % 2 ? QStringLiteral("ZZZZZ") : QStringLiteral("0"));
+        f.form->chk(3)->setFocus();
+        f.key(Qt::Key_Space);
+        QVERIFY(!f.form->chk(1)->isEnabled());
+
+        OpenedDocuments output;
+        DocumentOutputService::install(&output);
+        MessageService::install(nullptr);
+        QStringList shown;
+        QList<Qt::Key> keys;
+        QPointer<QMessageBox> answered;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            // A letter key clicks its button a moment later: answer each box once.
+            if (box && box != answered && !keys.isEmpty()) {
+                answered = box;
+                shown << box->windowTitle() + QStringLiteral(": ") + box->text();
+                QTest::keyClick(box, keys.takeFirst());
+            }
+        });
+        answer.start(50);
+        keys = {Qt::Key_Y, Qt::Key_Return, Qt::Key_N, Qt::Key_Return};
+        f.key(Qt::Key_W, Qt::ControlModifier);
+        f.reactivate();
+        f.key(Qt::Key_W, Qt::ControlModifier);
+        answer.stop();
+        MessageService::install(&f.dialogs);
+        DocumentOutputService::install(nullptr);
+
+        const QString question = QStringLiteral("Student Copy: Do you want Student copy with Acknowledgement?");
+        const QString done = QStringLiteral("Report generation: Report Generated Successfully");
+        QCOMPARE(shown, (QStringList{question, done, question, done}));
+        QCOMPARE(output.opened.size(), 2);
+        QVERIFY(output.opened.at(0).pageText(0).contains(QStringLiteral("Mr / Mrs NAME OF R1")));
+        QVERIFY(output.opened.at(0).pageText(0).contains(QStringLiteral("Office Copy")));
+        QVERIFY(output.opened.at(1).pageText(0).contains(QStringLiteral("Mr / Mrs NAME OF R1")));
+        QVERIFY(!output.opened.at(1).pageText(0).contains(QStringLiteral("Office Copy")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "CoveringDocuments.h"
 
 #include "CoveringQuery.h"
+#include "LetterParts.h"
 #include "Letterhead.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
@@ -9,16 +10,10 @@
 
 namespace {
 
-constexpr int cutLength = 30;
-const QString dateFormat = QStringLiteral("dd/MM/yyyy");
-const QString tenTabs = QString(10, QLatin1Char('\t'));
+using namespace LetterParts;
 
-struct Column
-{
-    const char *heading;
-    double inches;
-    Alignment alignment;
-};
+const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+
 constexpr Column letterColumns[] = {{"Sl.no", 0.48, Alignment::Center},
                               {"Degree", 2.24, Alignment::Left},
                               {"Reg.no.", 0.82, Alignment::Center},
@@ -30,70 +25,9 @@ constexpr Column checkColumns[] = {{"Sl.no", 0.48, Alignment::Center},        {"
                                    {"Student Name", 1.62, Alignment::Left},   {"Cert. no.", 0.81, Alignment::Center},
                                    {"Printed Date", 0.89, Alignment::Center}};
 
-template<std::size_t N>
-void typeCells(DocumentCursor &cursor, const Column (&columns)[N], const QStringList &cells)
-{
-    for (int i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            cursor.nextCell();
-        cursor.setAlignment(columns[i].alignment);
-        cursor.setCellVerticalAlignment(VerticalAlignment::Center);
-        cursor.typeText(cells.at(i));
-    }
-}
-
-// A table of one heading row, centred between the margins, 0.3-in rows.
-template<std::size_t N>
-void insertCentredTable(DocumentCursor &cursor, const Column (&columns)[N])
-{
-    cursor.setAlignment(Alignment::Center);
-    QList<double> widths;
-    QStringList headings;
-    for (const Column &c : columns) {
-        widths << pointsFromInches(c.inches);
-        headings << QLatin1String(c.heading);
-    }
-    cursor.insertTable(1, int(N), widths);
-    cursor.table()->rowAlignment = Alignment::Center;
-    cursor.setRowHeight(pointsFromInches(0.3));
-    typeCells(cursor, columns, headings);
-}
-
-// The degree cell: the description cut to 30 characters, the speciality in parentheses.
-QString degreeCell(const QVariant &description, const QVariant &special)
-{
-    QString degree = description.toString().left(cutLength);
-    if (!special.toString().isEmpty())
-        degree += QStringLiteral(" (") + special.toString() + QLatin1Char(')');
-    return degree;
-}
-
-void setUpPage(DocumentCursor &cursor)
-{
-    PageSetup &page = cursor.pageSetup();
-    page.paper = PaperSize::A4;
-    page.orientation = Orientation::Portrait;
-    page.leftMargin = page.rightMargin = pointsFromInches(0.8);
-    page.topMargin = page.bottomMargin = pointsFromInches(0.5);
-    page.headerDistance = pointsFromInches(0.3);
-}
-
 void openLetter(DocumentCursor &cursor, const QSqlQuery &row, const Letterhead &letterhead)
 {
-    cursor.enterMainText();
-    cursor.setLineSpacing(LineSpacing::lines(1));
-    cursor.setSpaceBefore(0);
-    cursor.setSpaceAfter(0);
-    cursor.setFontSize(11);
-    cursor.setBold(true);
-    cursor.setFontName(QStringLiteral("Calibri"));
-    cursor.typeParagraph();
-    cursor.setAlignment(Alignment::Left);
-    cursor.typeText(QStringLiteral("Ref : ") + letterhead.referencePrefix() + tenTabs + QStringLiteral("Date: "));
-    cursor.typeParagraph();
-    cursor.typeParagraph();
-    cursor.typeText(QStringLiteral("To,"));
-    cursor.typeParagraph();
+    typeLetterStart(cursor, letterhead);
     cursor.typeText(QStringLiteral("The Principal/Chairman/Co-ordinator,"));
     cursor.typeParagraph();
     cursor.setBold(false);
@@ -102,25 +36,12 @@ void openLetter(DocumentCursor &cursor, const QSqlQuery &row, const Letterhead &
     cursor.typeText(row.value(2).toString());
     cursor.typeParagraph();
     cursor.typeParagraph();
-    cursor.setBold(true);
-    cursor.typeText(QStringLiteral("Sir / Madam,"));
-    cursor.typeParagraph();
-    cursor.typeParagraph();
-    cursor.setAlignment(Alignment::Left);
-    cursor.typeText(QStringLiteral("\tSubject: "));
-    cursor.setBold(false);
-    cursor.typeText(QStringLiteral("Dispatching of the Degree certificates."));
-    cursor.typeParagraph();
-    cursor.typeParagraph();
-    cursor.setAlignment(Alignment::Justify);
-    cursor.setFontSize(11);
-    cursor.typeText(QStringLiteral(
-        "\tWith reference to the above subject, below are the details of the degree certificates of successful "
-        "candidates of your college. If there are any discrepancies in the degree certificates, the same may be "
-        "brought to the notice of the undersigned duly returning the original degree certificate together with "
-        "details of discrepancies."));
-    cursor.typeParagraph();
-    cursor.typeParagraph();
+    typeSubject(cursor, QStringLiteral("Dispatching of the Degree certificates."),
+                QStringLiteral(
+                    "With reference to the above subject, below are the details of the degree certificates of "
+                    "successful candidates of your college. If there are any discrepancies in the degree certificates, "
+                    "the same may be brought to the notice of the undersigned duly returning the original degree "
+                    "certificate together with details of discrepancies."));
     insertCentredTable(cursor, letterColumns);
 }
 

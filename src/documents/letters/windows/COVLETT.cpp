@@ -75,11 +75,14 @@ void COVLETT::VPSproc(const QString &operation)
             Gen_Report_Data_Word_Checklist();
             return;
         }
-        if (chk(3)->isChecked())
-            MsgBox(QStringLiteral("Do you want Student copy with Acknowledgement?"), MsgButtons::YesNo,
-                   MsgIcon::None, QStringLiteral("Student Copy"));
-        // The letters to students are not part of this version yet.
-        MsgBox(QStringLiteral("This paper is not available in this version."), MsgButtons::Ok, MsgIcon::Information);
+        QGuiApplication::restoreOverrideCursor();
+        const MsgAnswer answer = MsgBox(QStringLiteral("Do you want Student copy with Acknowledgement?"),
+                                        MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Student Copy"));
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (answer == MsgAnswer::Yes)
+            Gen_Report_Data_Word_Student();
+        else
+            Gen_Report_Data_Word_Student_Without_Ack();
     });
 }
 
@@ -109,6 +112,23 @@ void COVLETT::Gen_Report_Data_Word_Checklist()
     Letterhead letterhead;
     if (loadLetterhead(letterhead))
         finishLetters(buildCheckList(session().gConn, selection(), letterhead));
+}
+
+void COVLETT::Gen_Report_Data_Word_Student()
+{
+    studentLetters(Acknowledgement::WithOfficeCopy);
+}
+
+void COVLETT::Gen_Report_Data_Word_Student_Without_Ack()
+{
+    studentLetters(Acknowledgement::Without);
+}
+
+void COVLETT::studentLetters(Acknowledgement acknowledgement)
+{
+    Letterhead letterhead;
+    if (loadLetterhead(letterhead))
+        finishLetters(buildStudentLetters(session().gConn, selection(), letterhead, acknowledgement));
 }
 
 void COVLETT::finishLetters(const LettersResult &result)

@@ -3,6 +3,7 @@
 #include "documents/letters/data/CoveringDocuments.h"
 #include "documents/letters/data/Letterhead.h"
 #include "documents/letters/data/DispatchRegister.h"
+#include "documents/letters/data/StudentLetters.h"
 #include "reports/windows/DateRangeForm.h"
 
 // The covering-letter window: the dispatch register of the printed certificates, or one of the
@@ -26,6 +27,9 @@ private:
     void Gen_Report_Data_Ver();
     void Gen_Report_Data_Word();
     void Gen_Report_Data_Word_Checklist();
+    void Gen_Report_Data_Word_Student();
+    void Gen_Report_Data_Word_Student_Without_Ack();
+    void studentLetters(Acknowledgement acknowledgement);
     // The letterhead of the letters; false after saying what is missing.
     bool loadLetterhead(Letterhead &letterhead);
     // Shows a letters run's document left open, or why there is none.
