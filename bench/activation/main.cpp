@@ -1,9 +1,8 @@
 // Builds 200,000 candidates, 20,000 of them fee-paid in one degree over 100 colleges, in a
 // fresh SQLite database; then the activation window lists the degree's range "0".."Z", ticks
 // every row and saves, and the time of that is printed.
+#include "BenchDatabase.h"
 #include "core/session/Session.h"
-#include "core/startup/SchemaUpdater.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "verification/windows/ACTIVATE.h"
@@ -57,17 +56,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db)) {
-        std::fprintf(stderr, "could not build the data\n");
+    const QSqlDatabase db = benchDatabase(dir, [&](const QSqlDatabase &fresh) { return fill(fresh); });
+    if (!db.isValid())
         return 1;
-    }
     Session session;
     Session::setCurrent(&session);
-    session.gConn = opened.db;
+    session.gConn = db;
     session.gConvoCode = QStringLiteral("024");
 
     ACTIVATE window;
@@ -88,7 +82,7 @@ int main(int argc, char *argv[])
     window.CmdSave_Click();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
 
-    const auto active = Sql::scalar(opened.db, QStringLiteral("SELECT count(*) FROM convo WHERE factive = 'T'"));
+    const auto active = Sql::scalar(db, QStringLiteral("SELECT count(*) FROM convo WHERE factive = 'T'"));
     std::printf("%d candidates listed, %d activated\n", listed, active ? active->toInt() : -1);
     session.gConn = QSqlDatabase();
     Session::setCurrent(nullptr);

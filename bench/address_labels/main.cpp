@@ -1,10 +1,9 @@
 // Builds 10,000 (or the size given) printed candidates with their online applications in a fresh
 // SQLite database, then on one core selects them, types the address labels, lays the document out
 // and writes it as one PDF file; prints how long that took.
+#include "BenchDatabase.h"
 #include "BenchSize.h"
-#include "core/startup/SchemaUpdater.h"
 #include "documents/sheets/data/AddressLabels.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/docs/DocumentLayout.h"
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sched.h>
 
 namespace {
 
@@ -32,9 +30,10 @@ bool fill(const QSqlDatabase &db, int candidateCount)
     rows.prepare(QStringLiteral("INSERT INTO convo (fregno, fdegree, fcollcode, fconvocode, fname, fyear, fclasscode, "
                                 "factive, fcertno, fprintdate) VALUES (?, ?, ?, 'C26', ?, '2025', 'FC', 'T', ?, ?)"));
     QSqlQuery fees(db);
-    fees.prepare(QStringLiteral("INSERT INTO convofee (fappno, fregno, fname, faddr1, faddr2, faddr3, fcity, fstate, "
-                                "fpincode, fmobile, fscheme, freccer) VALUES (?, ?, ?, ?, ?, ?, ?, 'Karnataka', ?, ?, ?, "
-                                "'Post')"));
+    fees.prepare(
+        QStringLiteral("INSERT INTO convofee (fappno, fregno, fname, faddr1, faddr2, faddr3, fcity, fstate, "
+                       "fpincode, fmobile, fscheme, freccer) VALUES (?, ?, ?, ?, ?, ?, ?, 'Karnataka', ?, ?, ?, "
+                       "'Post')"));
     const QVariant printedOn = Sql::toDbValue(db, printed);
     for (int i = 0; i < candidateCount; ++i) {
         const QString regNo = QStringLiteral("U%1").arg(i, 9, 10, QLatin1Char('0'));
@@ -64,33 +63,25 @@ bool fill(const QSqlDatabase &db, int candidateCount)
 
 int main(int argc, char *argv[])
 {
-    // One core, as the target is quoted for.
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    CPU_SET(std::max(0, sched_getcpu()), &cpus);
-    sched_setaffinity(0, sizeof cpus, &cpus);
+    pinToOneCore();
 
     QGuiApplication app(argc, argv);
     const int candidateCount = benchSize(argc, argv, 10000);
     QTemporaryDir dir;
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, candidateCount)) {
-        std::fprintf(stderr, "could not build the data\n");
+    const QSqlDatabase db = benchDatabase(dir, [&](const QSqlDatabase &fresh) { return fill(fresh, candidateCount); });
+    if (!db.isValid())
         return 1;
-    }
     LabelSelection selection;
     selection.convoCode = QStringLiteral("C26");
     selection.fromDate = selection.toDate = printed.date();
-    selection.ranges = {QStringLiteral("00000"), QStringLiteral("ZZZZZ"), QStringLiteral("0000"), QStringLiteral("ZZZZ")};
+    selection.ranges = {QStringLiteral("00000"), QStringLiteral("ZZZZZ"), QStringLiteral("0000"),
+                        QStringLiteral("ZZZZ")};
     selection.fromCertNo = QStringLiteral("0");
     selection.toCertNo = QStringLiteral("ZZZZZZZZ");
 
     QElapsedTimer timer;
     timer.start();
-    const LabelsResult labels = buildAddressLabels(opened.db, selection);
+    const LabelsResult labels = buildAddressLabels(db, selection);
     if (!labels.outcome.written() || labels.labels != candidateCount) {
         std::fprintf(stderr, "the labels failed: %s\n", qPrintable(labels.outcome.errorText));
         return 1;

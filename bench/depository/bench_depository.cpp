@@ -1,9 +1,8 @@
 // Makes a fresh SQLite database with 50,000 printed certificates (their PDF files included) and
 // 50,000 results rows over the ten results tables, runs the CDSL and the NSDL export and prints
 // the seconds both took together, then the peak memory.
-#include "core/startup/SchemaUpdater.h"
+#include "BenchDatabase.h"
 #include "depository/DepositoryExport.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/DataFolder.h"
@@ -45,8 +44,8 @@ bool makeData(const QSqlDatabase &db, const QString &folder)
                        "VARCHAR(20), fsex VARCHAR(1), fgroup VARCHAR(10))"),
         QStringLiteral("create table reason (freasoncd VARCHAR(4), fdescpn VARCHAR(100))"),
         QStringLiteral("insert into reason (freasoncd, fdescpn) values ('FC', 'First Class')")};
-    for (const char *column : {"fmaxtype VARCHAR(10)", "fexamno VARCHAR(5)", "fyear VARCHAR(4)",
-                               "fexamtype VARCHAR(1)", "fexamdate VARCHAR(50)", "fexamname VARCHAR(100)"})
+    for (const char *column : {"fmaxtype VARCHAR(10)", "fexamno VARCHAR(5)", "fyear VARCHAR(4)", "fexamtype VARCHAR(1)",
+                               "fexamdate VARCHAR(50)", "fexamname VARCHAR(100)"})
         setup << QStringLiteral("alter table degree add ") + QLatin1String(column);
     for (char letter = 'A'; letter <= 'J'; ++letter)
         setup << QStringLiteral("create table result%1 (fdegree VARCHAR(5), fexamno VARCHAR(5), fyear VARCHAR(4),"
@@ -82,15 +81,16 @@ bool makeData(const QSqlDatabase &db, const QString &folder)
     for (int i = 0; i < results; ++i) {
         const QString reg = QStringLiteral("R%1").arg(i, 7, 10, QLatin1Char('0'));
         const QString degree = QStringLiteral("D%1").arg(i % 20, 2, 10, QLatin1Char('0'));
-        if (!exec(q, QStringLiteral("insert into student (fdegree, fregno, fname, fdob, fmobile, femail) values"
-                                    " (?, ?, ?, '2001-01-01', '9999999999', 'someone@example.org')"),
-                  {degree, reg, QStringLiteral("STUDENT ") + reg})
-            || !exec(q,
-                     QStringLiteral("insert into result%1 (fdegree, fexamno, fyear, fexamtype, fregno, fcollcode,"
-                                    " factive, fresult, fclass, fpercent, fcgpa, feligible) values (?, '1', '2023',"
-                                    " 'R', ?, 'C001', 'T', ?, 'FC', 66.5, 7.5, 'T')")
-                         .arg(QLatin1Char('A' + i % 10)),
-                     {degree, reg, i % 7 ? QStringLiteral("P") : QStringLiteral("F")}))
+        if (!exec(q,
+                  QStringLiteral("insert into student (fdegree, fregno, fname, fdob, fmobile, femail) values"
+                                 " (?, ?, ?, '2001-01-01', '9999999999', 'someone@example.org')"),
+                  {degree, reg, QStringLiteral("STUDENT ") + reg}) ||
+            !exec(q,
+                  QStringLiteral("insert into result%1 (fdegree, fexamno, fyear, fexamtype, fregno, fcollcode,"
+                                 " factive, fresult, fclass, fpercent, fcgpa, feligible) values (?, '1', '2023',"
+                                 " 'R', ?, 'C001', 'T', ?, 'FC', 66.5, 7.5, 'T')")
+                      .arg(QLatin1Char('A' + i % 10)),
+                  {degree, reg, i % 7 ? QStringLiteral("P") : QStringLiteral("F")}))
             return false;
     }
     return transaction.commit();
@@ -112,20 +112,14 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     DataFolder::setRoot(dir.path());
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    const OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !makeData(opened.db, dir.path())) {
-        QTextStream(stderr) << "could not make the data: " << Sql::errorMessage(error) << '\n';
+    const QSqlDatabase db = benchDatabase(dir, [&](const QSqlDatabase &fresh) { return makeData(fresh, dir.path()); });
+    if (!db.isValid())
         return 1;
-    }
-    const DepositoryExport::Context context{opened.db, QStringLiteral("C24"), QStringLiteral("003"), dir.path()};
+    const DepositoryExport::Context context{db, QStringLiteral("C24"), QStringLiteral("003"), dir.path()};
     QElapsedTimer timer;
     timer.start();
-    const DepositoryExport::Result cdsl =
-        DepositoryExport::cdsl(context, {QStringLiteral("0000"), QStringLiteral("ZZZZ"), QStringLiteral("0000"),
-                                         QStringLiteral("ZZZZ")});
+    const DepositoryExport::Result cdsl = DepositoryExport::cdsl(
+        context, {QStringLiteral("0000"), QStringLiteral("ZZZZ"), QStringLiteral("0000"), QStringLiteral("ZZZZ")});
     const qint64 cdslMs = timer.elapsed();
     const DepositoryExport::Result nsdl = DepositoryExport::nsdl(context, QString());
     const double seconds = timer.elapsed() / 1000.0;

@@ -1,8 +1,7 @@
 // Builds 50,000 candidates (or the size given) and a library of two words for every five candidates
 // in a fresh SQLite database, runs the Kannada name run's fill mode and prints how long it took.
+#include "BenchDatabase.h"
 #include "BenchSize.h"
-#include "core/startup/SchemaUpdater.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "students/KannadaNameRun.h"
@@ -16,7 +15,6 @@
 #include <cstdio>
 
 namespace {
-
 
 QString englishWord(int i)
 {
@@ -76,24 +74,20 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, benchSize(argc, argv, 50000))) {
-        std::fprintf(stderr, "could not build the data\n");
+    const QSqlDatabase db =
+        benchDatabase(dir, [&](const QSqlDatabase &fresh) { return fill(fresh, benchSize(argc, argv, 50000)); });
+    if (!db.isValid())
         return 1;
-    }
 
     QElapsedTimer timer;
     timer.start();
-    const KannadaNameRun::Result result = KannadaNameRun::run(opened.db, KannadaNameRun::Mode::Fill);
+    const KannadaNameRun::Result result = KannadaNameRun::run(db, KannadaNameRun::Mode::Fill);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (result.outcome != KannadaNameRun::Result::Outcome::Done) {
         std::fprintf(stderr, "the run failed: %s\n", qPrintable(KannadaNameRun::errorMessage(result.error)));
         return 1;
     }
-    const auto written = Sql::scalar(opened.db, QStringLiteral("SELECT count(*) FROM convo WHERE fnamekan IS NOT NULL"));
+    const auto written = Sql::scalar(db, QStringLiteral("SELECT count(*) FROM convo WHERE fnamekan IS NOT NULL"));
     std::printf("%d candidates, %d names written, %d candidates skipped, %d with a Kannada student name\n",
                 result.rowsRead, result.namesWritten, int(result.skipped.size()), written ? written->toInt() : -1);
     std::printf("kannada_name_run: %.2f s\n", seconds);

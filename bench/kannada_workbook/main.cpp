@@ -1,10 +1,9 @@
 // Builds 50,000 (or the size given) candidates of one degree with every column filled (Kannada names of 20-40 glyph
 // bytes) in a fresh SQLite database, writes the workbook with Kannada names to its file and
 // prints how long that took, query to closed file.
+#include "BenchDatabase.h"
 #include "BenchSize.h"
 #include "core/session/Session.h"
-#include "core/startup/SchemaUpdater.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/DataFolder.h"
@@ -33,8 +32,9 @@ bool fill(const QSqlDatabase &db, int candidateCount)
 {
     Transaction transaction(db);
     QSqlQuery rows(db);
-    if (!Sql::exec(rows, QStringLiteral("INSERT INTO degree (fdegree, fdescpn) VALUES ('BSC', 'Bachelor of Science')"))
-        || !Sql::exec(rows, QStringLiteral("INSERT INTO college (fcollcode, fcollname) VALUES ('0012', 'Govt College')")))
+    if (!Sql::exec(rows,
+                   QStringLiteral("INSERT INTO degree (fdegree, fdescpn) VALUES ('BSC', 'Bachelor of Science')")) ||
+        !Sql::exec(rows, QStringLiteral("INSERT INTO college (fcollcode, fcollname) VALUES ('0012', 'Govt College')")))
         return false;
     rows.prepare(QStringLiteral("INSERT INTO convo (fregno, fdegree, fcollcode, fconvocode, fname, fnamekan, ffatname, "
                                 "ffatnamekan, fmotname, fmotnamekan, fsirname, fsirnamekan, fprintord, fcertno, fdate, "
@@ -67,16 +67,11 @@ int main(int argc, char *argv[])
     const int candidateCount = benchSize(argc, argv, 50000);
     QTemporaryDir dir;
     DataFolder::setRoot(dir.path());
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, candidateCount)) {
-        std::fprintf(stderr, "could not build the data\n");
+    const QSqlDatabase db = benchDatabase(dir, [&](const QSqlDatabase &fresh) { return fill(fresh, candidateCount); });
+    if (!db.isValid())
         return 1;
-    }
     Session session;
-    session.gConn = opened.db;
+    session.gConn = db;
     StudentListSelection selection;
     selection.convoCode = QStringLiteral("C26");
     selection.degree = QStringLiteral("BSC");

@@ -1,11 +1,10 @@
 // Builds 10,000 (or the size given) printed candidates with their online applications (CONVOFEE) in a
 // fresh SQLite database, then, on one core, writes the letters to students with the office copy: the
 // document, its layout and one PDF file. Prints the peak memory, then how long it took.
+#include "BenchDatabase.h"
 #include "BenchSize.h"
-#include "core/startup/SchemaUpdater.h"
 #include "documents/letters/data/Letterhead.h"
 #include "documents/letters/data/StudentLetters.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/docs/DocumentLayout.h"
@@ -22,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -45,7 +43,8 @@ bool fill(const QSqlDatabase &db, int candidateCount)
     }
     rows.prepare(QStringLiteral(
         "INSERT INTO convo (fregno, fdegree, fcollcode, fconvocode, fname, fyear, fclasscode, factive, fcertno, "
-        "fprintdate, fspecial, faddr1, faddr2, faddr3, fmobile) VALUES (?, 'BSC', ?, 'C26', ?, '2025', 'FC', 'T', ?, ?, "
+        "fprintdate, fspecial, faddr1, faddr2, faddr3, fmobile) VALUES (?, 'BSC', ?, 'C26', ?, '2025', 'FC', 'T', ?, "
+        "?, "
         "'Physics', ?, 'Second Cross, Third Stage', ?, '9900011122')"));
     QSqlQuery fees(db);
     fees.prepare(QStringLiteral("INSERT INTO convofee (fappno, fregno, famount, fscheme, fcity, fstate, fpincode) "
@@ -80,28 +79,19 @@ long peakMemoryKb()
 
 int main(int argc, char *argv[])
 {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    CPU_SET(std::max(0, sched_getcpu()), &cpus);
-    sched_setaffinity(0, sizeof cpus, &cpus);
+    pinToOneCore();
 
     QGuiApplication app(argc, argv);
     const int candidateCount = benchSize(argc, argv, 10000);
     QTemporaryDir dir;
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, candidateCount)) {
-        std::fprintf(stderr, "could not build the data\n");
+    const QSqlDatabase db = benchDatabase(dir, [&](const QSqlDatabase &fresh) { return fill(fresh, candidateCount); });
+    if (!db.isValid())
         return 1;
-    }
     QDir(dir.path()).mkpath(QStringLiteral("config"));
     QFile ini(dir.filePath(QStringLiteral("config/letterhead.ini")));
-    if (!ini.open(QIODevice::WriteOnly)
-        || ini.write("[Letterhead]\nKannadaName=C9 CE 20 CF F1\nName=Sample University\n"
-                     "Address=Office of the Registrar (Evaluation), Sample Road\nReferencePrefix=SU/EXAM/CERT/\n")
-               < 0)
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write("[Letterhead]\nKannadaName=C9 CE 20 CF F1\nName=Sample University\n"
+                  "Address=Office of the Registrar (Evaluation), Sample Road\nReferencePrefix=SU/EXAM/CERT/\n") < 0)
         return 1;
     ini.close();
     Letterhead letterhead;
@@ -113,7 +103,8 @@ int main(int argc, char *argv[])
     CoveringSelection selection;
     selection.convoCode = QStringLiteral("C26");
     selection.fromDate = selection.toDate = QDate(2026, 3, 5);
-    selection.ranges = {QStringLiteral("00000"), QStringLiteral("ZZZZZ"), QStringLiteral("0000"), QStringLiteral("ZZZZ")};
+    selection.ranges = {QStringLiteral("00000"), QStringLiteral("ZZZZZ"), QStringLiteral("0000"),
+                        QStringLiteral("ZZZZ")};
     const QString pdf = dir.filePath(QStringLiteral("letters.pdf"));
 
     QElapsedTimer timer;
@@ -121,8 +112,7 @@ int main(int argc, char *argv[])
     DocumentLayout layout;
     {
         // The document goes once it is laid out, as the window keeps only the layout it shows.
-        const LettersResult result =
-            buildStudentLetters(opened.db, selection, letterhead, Acknowledgement::WithOfficeCopy);
+        const LettersResult result = buildStudentLetters(db, selection, letterhead, Acknowledgement::WithOfficeCopy);
         if (!result.outcome.written()) {
             std::fprintf(stderr, "the letters failed: %s\n", qPrintable(result.outcome.errorText));
             return 1;

@@ -1,9 +1,8 @@
 // Builds 100,000 (or the size given) candidates of one degree in 250 colleges (half of them printed) in a fresh
 // SQLite database, writes the student list over every college and prints how long it took.
+#include "BenchDatabase.h"
 #include "BenchSize.h"
 #include "core/session/Session.h"
-#include "core/startup/SchemaUpdater.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "reports/data/StudentListReport.h"
@@ -56,16 +55,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int candidateCount = benchSize(argc, argv, 100000);
     QTemporaryDir dir;
-    DbTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
-    OpenResult opened = openConnection(target, QStringLiteral("bench"));
-    QSqlError error;
-    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db, candidateCount)) {
-        std::fprintf(stderr, "could not build the data\n");
+    const QSqlDatabase db = benchDatabase(dir, [&](const QSqlDatabase &fresh) { return fill(fresh, candidateCount); });
+    if (!db.isValid())
         return 1;
-    }
     Session session;
-    session.gConn = opened.db;
+    session.gConn = db;
     StudentListSelection selection;
     selection.convoCode = QStringLiteral("C26");
     selection.convoName = QStringLiteral("March 2026");
@@ -75,7 +69,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    const ReportOutcome outcome = writeStudentList({session, dir.filePath(QStringLiteral("REP001.Prn")), {}, {}}, selection);
+    const ReportOutcome outcome =
+        writeStudentList({session, dir.filePath(QStringLiteral("REP001.Prn")), {}, {}}, selection);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (!outcome.written()) {
         std::fprintf(stderr, "the list failed: %s\n", qPrintable(outcome.errorText));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/startup/SchemaUpdater.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/Sql.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sched.h>
+
+// A fresh SQLite database "CONVO.sqlite" in dir with the program's tables, filled by fill; an
+// invalid connection, the reason on stderr, when a step fails.
+inline QSqlDatabase benchDatabase(const QTemporaryDir &dir, const std::function<bool(const QSqlDatabase &)> &fill)
+{
+    DbTarget target;
+    target.sqliteFile = dir.filePath(QStringLiteral("CONVO.sqlite"));
+    const OpenResult opened = openConnection(target, QStringLiteral("bench"));
+    QSqlError error;
+    if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db, &error) || !fill(opened.db)) {
+        std::fprintf(stderr, "could not build the data %s\n",
+                     qPrintable(Sql::errorMessage(opened.ok() ? error : opened.error)));
+        return {};
+    }
+    return opened.db;
+}
+
+// Keeps the process on the core it started on: the targets are quoted for one core.
+inline void pinToOneCore()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    CPU_SET(std::max(0, sched_getcpu()), &cpus);
+    sched_setaffinity(0, sizeof cpus, &cpus);
+}
