@@ -1,5 +1,6 @@
 #include "AddressLabels.h"
 
+#include "documents/letters/data/LetterParts.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
 
@@ -45,16 +46,6 @@ LabelAddress addressOf(const QSqlQuery &q)
     a.scheme = q.value(10).toString();
     a.certNo = q.value(11).toString();
     return a;
-}
-
-void setUpPage(DocumentCursor &cursor)
-{
-    PageSetup &page = cursor.pageSetup();
-    page.paper = PaperSize::A4;
-    page.orientation = Orientation::Portrait;
-    page.leftMargin = page.rightMargin = pointsFromInches(0.8);
-    page.topMargin = page.bottomMargin = pointsFromInches(0.5);
-    page.headerDistance = pointsFromInches(0.3);
 }
 
 // The label table: every border single, 1.6-in rows, Calibri 13 bold, left-aligned labels
@@ -122,7 +113,8 @@ LabelsResult buildAddressLabels(const QSqlDatabase &db, const LabelSelection &s)
     }
 
     DocumentCursor cursor(result.document);
-    setUpPage(cursor);
+    // The covering letters' page.
+    LetterParts::setUpPage(cursor);
     insertLabelTable(cursor, int((qint64(labels.size()) + 1) / columns));
     for (const LabelAddress &label : std::as_const(labels)) {
         if (result.labels > 0)
