@@ -253,9 +253,11 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
             const QString piece = shown.mid(start, end - start);
             const QList<QGlyphRun> glyphRuns = line.glyphRuns(start, end - start);
             bool firstRun = true;
-            for (const QGlyphRun &gr : glyphRuns) {
+            for (QGlyphRun gr : glyphRuns) {
                 if (gr.glyphIndexes().isEmpty())
                     continue;
+                // The underline is a line of its own below; a painter would draw the run's own too.
+                gr.setUnderline(false);
                 PageItem item = PageGlyphs{gr, color, firstRun ? piece : QString(), run.format.bold, run.format.italic};
                 translate(item, QPointF(0, shiftY));
                 box2.items.append(item);

@@ -66,6 +66,32 @@ private slots:
         QVERIFY(qAbs((picture.bottom() + 1) / 2.0 - 810.4) <= 1 && qAbs((picture.right() + 1) / 2.0 - 536.4) <= 1);
     }
 
+    // An underlined run is drawn once, under its text: nothing reaches into the left margin.
+    void underlineStaysUnderItsText()
+    {
+        Document doc;
+        DocumentCursor c(doc);
+        c.setFontName(QStringLiteral("Liberation Sans"));
+        c.typeText(QStringLiteral("A line above"));
+        c.typeParagraph();
+        c.setAlignment(Alignment::Center);
+        c.setUnderline(true);
+        c.typeText(QStringLiteral("Office Copy"));
+        c.setUnderline(false);
+        c.typeParagraph();
+        c.setAlignment(Alignment::Left);
+        for (int i = 0; i < 3; ++i) {
+            c.typeText(QStringLiteral("A line below"));
+            c.typeParagraph();
+        }
+        const DocumentLayout layout = layoutDocument(doc);
+        const QImage page = DocumentPreview::renderPage(layout.pages[0], 72);
+        const int margin = int(doc.page.leftMargin) - 2;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < margin; ++x)
+                QVERIFY2(qGray(page.pixel(x, y)) > 200, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    }
+
     void navigatesPages()
     {
         DocumentPreview window(layoutDocument(threePages()));
