@@ -81,6 +81,7 @@ CertificateRunRules DoctoralCertificate::runRules() const
     rules.nameCheck = false;
     rules.classCheck = true;
     rules.colourBox = true;
+    rules.nameTopLeadingNumber = true;
     rules.top = {3.25, 3.35, 3.0, 3.0};
     return rules;
 }

@@ -4,6 +4,8 @@
 #include "platform/docs/DocumentCursor.h"
 #include "platform/kannada/KannadaFonts.h"
 
+#include <QRegularExpression>
+
 namespace CertificatePieces {
 
 QString properCase(const QString &text)
@@ -185,6 +187,13 @@ bool kannadaFontsInstalled(QString *message)
             return false;
         }
     return true;
+}
+
+double leadingDecimal(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
 QString sheetLabel(const QString &certNo, const QString &regNo)

@@ -174,7 +174,11 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     settings.db = m_context.db;
     bool offsetNumeric = false;
     settings.sideOffset = selection.nameTop.trimmed().toDouble(&offsetNumeric);
-    if (!offsetNumeric || !rules.nameTopMovesSides)
+    if (rules.nameTopLeadingNumber)
+        settings.sideOffset = CertificatePieces::leadingDecimal(selection.nameTop);
+    else if (!offsetNumeric)
+        settings.sideOffset = 0;
+    if (!rules.nameTopMovesSides)
         settings.sideOffset = 0;
     if (rules.colourBox) {
         const std::optional<quint32> colour =

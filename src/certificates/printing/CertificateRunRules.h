@@ -46,5 +46,8 @@ struct CertificateRunRules
     bool printDetails = true;
     // The Name Top box takes inches off both side margins.
     bool nameTopMovesSides = true;
+    // Name Top counts by the number its text starts with ("0.2cm" is 0.2); otherwise a text that
+    // is not a number as a whole counts as 0.
+    bool nameTopLeadingNumber = false;
     TopMargins top;
 };

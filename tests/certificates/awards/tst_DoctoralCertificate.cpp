@@ -475,6 +475,15 @@ private slots:
                                       << "C24"
                                       << ""
                                       << "0.2" << 3.35 << 0.5 << "";
+        // The number the box starts with counts; a box that starts with none is 0.
+        QTest::newRow("0.2 and more") << "CONVO"
+                                      << "C24"
+                                      << "003"
+                                      << "0.2." << 3.35 << 0.5 << "";
+        QTest::newRow("no number") << "CONVO"
+                                   << "C24"
+                                   << "003"
+                                   << "-" << 3.35 << 0.7 << "";
         QTest::newRow("other university") << "CONVO"
                                           << "C24"
                                           << "009"
