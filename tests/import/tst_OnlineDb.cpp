@@ -5,6 +5,7 @@
 #include "platform/files/IniFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
+#include "support/MySqlServer.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -50,27 +51,6 @@ int closedPort()
     return ntohs(address.sin_port);
 }
 
-struct MySqlServer
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    bool present() const { return !host.isEmpty(); }
-    static MySqlServer fromEnvironment()
-    {
-        MySqlServer server;
-        const QString spec = qEnvironmentVariable("DQX_TEST_MYSQL");
-        if (spec.isEmpty())
-            return server;
-        server.host = spec.section(QLatin1Char(':'), 0, 0);
-        server.port = spec.section(QLatin1Char(':'), 1, 1).toInt();
-        server.user = qEnvironmentVariable("DQX_TEST_MYSQL_USER");
-        server.password = qEnvironmentVariable("DQX_TEST_MYSQL_PASSWORD");
-        return server;
-    }
-};
-
 } // namespace
 
 class tst_OnlineDb : public QObject
@@ -87,11 +67,7 @@ private:
     {
         bool ok = true;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_admin);
-            db.setHostName(m_server.host);
-            db.setPort(m_server.port);
-            db.setUserName(m_server.user);
-            db.setPassword(m_server.password);
+            QSqlDatabase db = m_server.connection(m_admin);
             if (!db.open()) {
                 qWarning() << db.lastError().text();
                 ok = false;

@@ -12,6 +12,7 @@
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
+#include "support/MySqlServer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,27 +27,6 @@
 using namespace ImportFixtures;
 
 namespace {
-
-struct MySqlServer
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    bool present() const { return !host.isEmpty(); }
-    static MySqlServer fromEnvironment()
-    {
-        MySqlServer server;
-        const QString spec = qEnvironmentVariable("DQX_TEST_MYSQL");
-        if (spec.isEmpty())
-            return server;
-        server.host = spec.section(QLatin1Char(':'), 0, 0);
-        server.port = spec.section(QLatin1Char(':'), 1, 1).toInt();
-        server.user = qEnvironmentVariable("DQX_TEST_MYSQL_USER");
-        server.password = qEnvironmentVariable("DQX_TEST_MYSQL_PASSWORD");
-        return server;
-    }
-};
 
 } // namespace
 
@@ -125,11 +105,7 @@ private slots:
         if (!m_server.present())
             QSKIP("DQX_TEST_MYSQL is not set");
         {
-            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("transfer_admin"));
-            admin.setHostName(m_server.host);
-            admin.setPort(m_server.port);
-            admin.setUserName(m_server.user);
-            admin.setPassword(m_server.password);
+            QSqlDatabase admin = m_server.connection(QStringLiteral("transfer_admin"));
             QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
             QSqlQuery query(admin);
             QVERIFY(query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_database)));
@@ -137,11 +113,7 @@ private slots:
                      qPrintable(query.lastError().text()));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("transfer_admin"));
-        m_online = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("transfer_test"));
-        m_online.setHostName(m_server.host);
-        m_online.setPort(m_server.port);
-        m_online.setUserName(m_server.user);
-        m_online.setPassword(m_server.password);
+        m_online = m_server.connection(QStringLiteral("transfer_test"));
         m_online.setDatabaseName(m_database);
         QVERIFY2(m_online.open(), qPrintable(m_online.lastError().text()));
         QFile schema(TestDataFolder::sourceDir() + QStringLiteral("/tests/import/online_schema.sql"));

@@ -2,6 +2,7 @@
 #include "import/data/OnlineDb.h"
 #include "platform/files/IniFile.h"
 #include "reports/data/PrintedRegister.h"
+#include "support/MySqlServer.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -198,27 +199,23 @@ private slots:
 
     void onlineUpdate()
     {
-        const QString spec = qEnvironmentVariable("DQX_TEST_MYSQL");
-        if (spec.isEmpty())
+        const MySqlServer server = MySqlServer::fromEnvironment();
+        if (!server.present())
             QSKIP("no MariaDB server (DQX_TEST_MYSQL)");
         ReportWorld w(QStringLiteral("sqlite"));
         const QSqlDatabase db = w.tdb.db();
         QVERIFY(addReportMasters(db));
         const QString database = QStringLiteral("dqx_reports_online_%1").arg(QCoreApplication::applicationPid());
         IniFile ini(w.folder.file(QStringLiteral("Quillora.INI")));
-        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("SERVER"), spec.section(QLatin1Char(':'), 0, 0));
-        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), spec.section(QLatin1Char(':'), 1, 1));
-        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("USERNAME"), qEnvironmentVariable("DQX_TEST_MYSQL_USER"));
-        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PASSWORD"), qEnvironmentVariable("DQX_TEST_MYSQL_PASSWORD"));
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("SERVER"), server.host);
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), QString::number(server.port));
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("USERNAME"), server.user);
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PASSWORD"), server.password);
         w.folder.write(QStringLiteral("config/online.ini"),
                        QStringLiteral("[777]\nDATABASE=%1\nNAME=Test\n").arg(database).toUtf8());
         w.session.gUnitCode = QStringLiteral("777");
         {
-            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("reports_admin"));
-            admin.setHostName(spec.section(QLatin1Char(':'), 0, 0));
-            admin.setPort(spec.section(QLatin1Char(':'), 1, 1).toInt());
-            admin.setUserName(qEnvironmentVariable("DQX_TEST_MYSQL_USER"));
-            admin.setPassword(qEnvironmentVariable("DQX_TEST_MYSQL_PASSWORD"));
+            QSqlDatabase admin = server.connection(QStringLiteral("reports_admin"));
             QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
             QSqlQuery q(admin);
             for (const QString &statement :
