@@ -88,17 +88,8 @@ bool CERTCAN::CheckGridRow(int row)
 {
     if (FormMode() == QLatin1String("Z"))
         return true;
-    if (spread()->cellText(kRegNoCol, row).trimmed().isEmpty()) {
-        warn(QStringLiteral("Reg. No. should be entered"));
-        spread()->setCurCol(kRegNoCol);
-        return false;
-    }
-    if (spread()->cellText(kReasonCol, row).isEmpty()) {
-        warn(QStringLiteral("Reason should be entered"));
-        spread()->setCurCol(kReasonCol);
-        return false;
-    }
-    return true;
+    return requireCell(row, kRegNoCol, QStringLiteral("Reg. No. should be entered"))
+        && requireCell(row, kReasonCol, QStringLiteral("Reason should be entered"), Blanks::Count);
 }
 
 bool CERTCAN::LookupRegNo(int col, int row, int newCol, int newRow)
@@ -124,11 +115,8 @@ bool CERTCAN::LookupRegNo(int col, int row, int newCol, int newRow)
         grid->setFocus();
         return true;
     }
-    if (col == kReasonCol && grid->cellText(kReasonCol, row).trimmed().isEmpty()) {
-        warn(QStringLiteral("Reason should be entered"));
-        grid->setCurCol(kReasonCol);
-        return false;
-    }
+    if (col == kReasonCol)
+        return requireCell(row, kReasonCol, QStringLiteral("Reason should be entered"));
     return true;
 }
 

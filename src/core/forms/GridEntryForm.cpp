@@ -619,15 +619,22 @@ bool GridEntryForm::regNoRepeated(int row) const
     return false;
 }
 
+bool GridEntryForm::requireCell(int row, int col, const QString &message, Blanks blanks)
+{
+    const QString text = m_spread->cellText(col, row);
+    if (!(blanks == Blanks::Count ? text : text.trimmed()).isEmpty())
+        return true;
+    warn(message);
+    m_spread->setCurCol(col);
+    return false;
+}
+
 bool GridEntryForm::CheckGridRow(int row)
 {
     if (FormMode() == QLatin1String("Z"))
         return true;
-    if (m_spread->cellText(kRegNoCol, row).trimmed().isEmpty()) {
-        warn(QStringLiteral("Reg. No. should be entered"));
-        m_spread->setCurCol(kRegNoCol);
+    if (!requireCell(row, kRegNoCol, QStringLiteral("Reg. No. should be entered")))
         return false;
-    }
     if (RowEdited && regNoRepeated(row)) {
         warn(QStringLiteral("Reg. No. already defined"));
         m_spread->setCurCol(kRegNoCol);

@@ -149,6 +149,10 @@ protected:
     bool isDataRow(int row) const { return !m_spread->cellText(1, row).trimmed().isEmpty(); }
     bool regNoRepeated(int row) const;
     void warn(const QString &text) const;
+    // False after the message, with the cursor in the cell, when the row's cell is empty; blanks
+    // alone count as empty unless told otherwise.
+    enum class Blanks { AreEmpty, Count };
+    bool requireCell(int row, int col, const QString &message, Blanks blanks = Blanks::AreEmpty);
     QColor entryColour() const;
     QColor defaultColour() const;
     // Puts the focus back into a header field that failed its check.

@@ -89,17 +89,8 @@ bool RANKREG::CheckGridRow(int row)
 {
     if (FormMode() == QLatin1String("Z"))
         return true;
-    if (spread()->cellText(kRegNoCol, row).trimmed().isEmpty()) {
-        warn(QStringLiteral("Reg. No. should be entered"));
-        spread()->setCurCol(kRegNoCol);
-        return false;
-    }
-    if (spread()->cellText(kRankCol, row).isEmpty()) {
-        warn(QStringLiteral("Rank No. should be entered"));
-        spread()->setCurCol(kRankCol);
-        return false;
-    }
-    return true;
+    return requireCell(row, kRegNoCol, QStringLiteral("Reg. No. should be entered"))
+        && requireCell(row, kRankCol, QStringLiteral("Rank No. should be entered"), Blanks::Count);
 }
 
 bool RANKREG::LookupRegNo(int col, int row, int newCol, int newRow)
@@ -123,11 +114,8 @@ bool RANKREG::LookupRegNo(int col, int row, int newCol, int newRow)
         }
         return true;
     }
-    if (col == kRankCol && grid->cellText(kRankCol, row).trimmed().isEmpty()) {
-        warn(QStringLiteral("Rank no. should be entered"));
-        grid->setCurCol(kRankCol);
-        return false;
-    }
+    if (col == kRankCol)
+        return requireCell(row, kRankCol, QStringLiteral("Rank no. should be entered"));
     return true;
 }
 
