@@ -41,6 +41,17 @@ std::optional<QList<CodeName>> CodeNameStore::load(QString *error) const
     return rows;
 }
 
+std::shared_ptr<NavRecordset> CodeNameStore::navigation(QSqlError *error) const
+{
+    QSqlQuery query(m_db);
+    if (!Sql::exec(query, QStringLiteral("select * from ") + m_table.table)) {
+        if (error)
+            *error = query.lastError();
+        return nullptr;
+    }
+    return NavRecordset::fromQuery(query);
+}
+
 std::optional<bool> CodeNameStore::codeExists(const QString &table, const QString &column, const QString &code,
                                               QString *dbError) const
 {

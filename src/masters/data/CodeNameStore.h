@@ -1,10 +1,13 @@
 #pragma once
 
 #include "EditBuffer.h"
+#include "core/session/NavRecordset.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // A master table of codes and names (universities, colleges) and the candidate column that
@@ -36,6 +39,8 @@ public:
 
     // Every row in the table's order; nothing on failure (the reason in *error).
     std::optional<QList<CodeName>> load(QString *error = nullptr) const;
+    // The table's rows for the navigation commands; null on failure (the reason in *error).
+    std::shared_ptr<NavRecordset> navigation(QSqlError *error) const;
 
     enum class Result { Saved, Empty, Refused, Failed };
     struct Outcome

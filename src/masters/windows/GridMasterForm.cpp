@@ -8,7 +8,6 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,12 +66,13 @@ GridMasterForm::GridMasterForm(const GridMasterTexts &texts, const CodeTable &ta
 
 bool GridMasterForm::openNavigation(FormError &error)
 {
-    QSqlQuery query(session().gConn);
-    if (!Sql::exec(query, QStringLiteral("select * from ") + m_table.table)) {
-        error = {Sql::errorNumber(query.lastError()), Sql::errorDescription(query.lastError())};
+    QSqlError failure;
+    std::shared_ptr<NavRecordset> rows = CodeNameStore(session().gConn, m_table).navigation(&failure);
+    if (!rows) {
+        error = {Sql::errorNumber(failure), Sql::errorDescription(failure)};
         return false;
     }
-    session().gNavRs = NavRecordset::fromQuery(query);
+    session().gNavRs = std::move(rows);
     return true;
 }
 
