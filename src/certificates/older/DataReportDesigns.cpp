@@ -1,6 +1,7 @@
 #include "DataReportDesigns.h"
 
-#include <QRegularExpression>
+#include "certificates/printing/CertificatePieces.h"
+
 #include <cmath>
 #include <limits>
 
@@ -93,11 +94,7 @@ std::optional<ReportDesign> design(const QString &certType)
 
 int offsetValue(const QString &text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double value = match.captured(1).toDouble();
+    const double value = CertificatePieces::leadingDecimal(text);
     if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<int>::max())
         return value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     return roundHalfEven(value);

@@ -66,8 +66,8 @@ bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *r
 // Both legacy Kannada fonts are installed; else false with the message naming the missing one.
 bool kannadaFontsInstalled(QString *message);
 
-// The decimal number a text starts with, blanks before it skipped ("-0.25in" is -0.25); 0 when it
-// starts with none.
+// The decimal number a text starts with, blanks before it skipped ("-0.25in" is -0.25, "1.5e2x" is
+// 150); 0 when it starts with none.
 double leadingDecimal(const QString &text);
 
 // What became of a sheet when a run stops at it, so the operator knows whether the stationery
