@@ -290,13 +290,8 @@ void STUDENT::SetFocusOrder()
 bool STUDENT::openNavigation(FormError &error)
 {
     QSqlError cause;
-    std::shared_ptr<NavRecordset> rows = CandidateRecordStore(session().gConn, session().gUserName, session().gConvoCode).navigation(&cause);
-    if (!rows) {
-        error = FormError{Sql::errorNumber(cause), Sql::errorDescription(cause)};
-        return false;
-    }
-    session().gNavRs = rows;
-    return true;
+    const CandidateRecordStore store(session().gConn, session().gUserName, session().gConvoCode);
+    return takeNavigation(store.navigation(&cause), cause, error);
 }
 
 void STUDENT::restoreToolbar()

@@ -2,7 +2,6 @@
 
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
-#include "platform/db/Sql.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -44,7 +43,7 @@ bool RECCERT::openNavigation(FormError &error)
     QSqlError failed;
     const auto entries = store().list(failed);
     if (!entries) {
-        error = {Sql::errorNumber(failed), Sql::errorDescription(failed)};
+        error = FormError::fromSql(failed);
         session().gNavRs = std::make_shared<NavRecordset>();
         return false;
     }

@@ -102,13 +102,7 @@ void CONTROLE::SetFocusOrder()
 bool CONTROLE::openNavigation(FormError &error)
 {
     QSqlError cause;
-    std::shared_ptr<NavRecordset> rows = ControlStore(session().gConn).navigation(&cause);
-    if (!rows) {
-        error = FormError{Sql::errorNumber(cause), Sql::errorDescription(cause)};
-        return false;
-    }
-    session().gNavRs = rows;
-    return true;
+    return takeNavigation(ControlStore(session().gConn).navigation(&cause), cause, error);
 }
 
 void CONTROLE::displayRecord(std::shared_ptr<NavRecordset> &, const QString &tagname)

@@ -3,6 +3,7 @@
 #include "core/session/CommandHost.h"
 #include "core/session/CommandTarget.h"
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QApplication>
@@ -180,6 +181,21 @@ void ChildFormShell::restoreToolbar()
 
 bool ChildFormShell::openNavigation(FormError &)
 {
+    return true;
+}
+
+FormError FormError::fromSql(const QSqlError &error)
+{
+    return {Sql::errorNumber(error), Sql::errorDescription(error)};
+}
+
+bool ChildFormShell::takeNavigation(std::shared_ptr<NavRecordset> rows, const QSqlError &cause, FormError &error)
+{
+    if (!rows) {
+        error = FormError::fromSql(cause);
+        return false;
+    }
+    session().gNavRs = std::move(rows);
     return true;
 }
 

@@ -6,11 +6,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class CommandHost;
 class QLabel;
 class QMdiSubWindow;
 class QStatusBar;
 class QVBoxLayout;
+class NavRecordset;
+class QSqlError;
 class Session;
 
 // An error raised while a window sets itself up, shown as "Error Occurred : n . text".
@@ -18,6 +22,8 @@ struct FormError
 {
     QString number;
     QString description;
+
+    static FormError fromSql(const QSqlError &error);
 };
 
 // The base of every working child window of the main window: it makes itself the command
@@ -104,6 +110,8 @@ protected:
     virtual void restoreToolbar();
     // Opens the window's navigation query into the session's gNavRs (record and grid windows).
     virtual bool openNavigation(FormError &error);
+    // For openNavigation: rows become gNavRs; without rows, false with the cause in error.
+    bool takeNavigation(std::shared_ptr<NavRecordset> rows, const QSqlError &cause, FormError &error);
     // The command pattern of the first activation; each family has its own.
     virtual void setFirstPattern();
 

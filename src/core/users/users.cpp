@@ -131,12 +131,7 @@ bool users::openNavigation(FormError &error)
 {
     UserStore store(session().gConn);
     std::shared_ptr<NavRecordset> rows = store.navigation();
-    if (!rows) {
-        error = FormError{Sql::errorNumber(store.error()), Sql::errorDescription(store.error())};
-        return false;
-    }
-    session().gNavRs = rows;
-    return true;
+    return takeNavigation(std::move(rows), store.error(), error);
 }
 
 void users::showError(const QString &text)

@@ -3,7 +3,6 @@
 #include "core/forms/FormRoutines.h"
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
-#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -67,13 +66,7 @@ GridMasterForm::GridMasterForm(const GridMasterTexts &texts, const CodeTable &ta
 bool GridMasterForm::openNavigation(FormError &error)
 {
     QSqlError failure;
-    std::shared_ptr<NavRecordset> rows = CodeNameStore(session().gConn, m_table).navigation(&failure);
-    if (!rows) {
-        error = {Sql::errorNumber(failure), Sql::errorDescription(failure)};
-        return false;
-    }
-    session().gNavRs = std::move(rows);
-    return true;
+    return takeNavigation(CodeNameStore(session().gConn, m_table).navigation(&failure), failure, error);
 }
 
 void GridMasterForm::disableBrowseExtras()

@@ -113,13 +113,7 @@ void MasterRecordForm::SetFocusOrder()
 bool MasterRecordForm::openNavigation(FormError &error)
 {
     QSqlError cause;
-    std::shared_ptr<NavRecordset> rows = store().navigation(&cause);
-    if (!rows) {
-        error = FormError{Sql::errorNumber(cause), Sql::errorDescription(cause)};
-        return false;
-    }
-    session().gNavRs = rows;
-    return true;
+    return takeNavigation(store().navigation(&cause), cause, error);
 }
 
 void MasterRecordForm::showRow(const NavRecordset &rs)

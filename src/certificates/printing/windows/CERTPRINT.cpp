@@ -432,7 +432,7 @@ void CERTPRINT::activateSelection()
     const std::optional<QStringList> dates = s.convocationDates();
     auto done = [this] { m_activating = false; };
     if (!dates) {
-        showFormError({Sql::errorNumber(s.lastError()), Sql::errorDescription(s.lastError())});
+        showFormError(FormError::fromSql(s.lastError()));
         return done();
     }
     QString message;
