@@ -12,25 +12,18 @@ namespace {
 
 const QDate printDay(2024, 3, 20);
 
-// Records the pages the run printed or previewed; can act while a page is printed.
+// Can act while a page is printed; the pages are the host's documents.
 class PageHost : public TestRunHost
 {
 public:
-    QList<Document> pages;
     int typeFocus = 0;
     std::function<void()> whilePrinting;
 
     bool printDocument(const Document &document, QString *error) override
     {
-        pages << document;
         if (whilePrinting)
             std::exchange(whilePrinting, {})();
         return TestRunHost::printDocument(document, error);
-    }
-    bool previewDocument(const Document &document) override
-    {
-        pages << document;
-        return TestRunHost::previewDocument(document);
     }
     void focusCertType() override { ++typeFocus; }
 };
@@ -271,7 +264,7 @@ private slots:
             QCOMPARE(w->rows.value(reg, bsc, QStringLiteral("fprintdate")), QString());
         }
         QCOMPARE(w->reccert(), QStringList({"BSC|C001|R1|A000007", "BSC|C001|R2|A000008", "BSC|C001|R3|A000009"}));
-        QCOMPARE(drawnLabels(w->host.pages.first()).first().text, QStringLiteral("ANU RAO"));
+        QCOMPARE(drawnLabels(w->host.documents.first()).first().text, QStringLiteral("ANU RAO"));
     }
 
     void refusesBeforeTouchingAnything_data()

@@ -25,23 +25,6 @@ QString kan(const char *hex)
     return KannadaText::fromHex(QString::fromLatin1(hex)).value();
 }
 
-// Keeps every document the run printed or previewed.
-class DocumentHost : public TestRunHost
-{
-public:
-    QList<Document> documents;
-    bool printDocument(const Document &document, QString *error) override
-    {
-        documents << document;
-        return TestRunHost::printDocument(document, error);
-    }
-    bool previewDocument(const Document &document) override
-    {
-        documents << document;
-        return TestRunHost::previewDocument(document);
-    }
-};
-
 struct TypedRun
 {
     QString text;
@@ -92,7 +75,7 @@ class tst_OlderCertificate : public QObject
         TestDatabase tdb;
         CandidateRows rows;
         TestDataFolder folder;
-        DocumentHost host;
+        TestRunHost host; // keeps every document printed or previewed
 
         bool execute(const QString &sql, const QVariantList &values = {})
         {
