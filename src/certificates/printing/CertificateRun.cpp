@@ -172,14 +172,14 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     settings.colour = selection.colour;
     settings.degkan = store.degreeInKannada();
     settings.db = m_context.db;
-    bool offsetNumeric = false;
-    settings.sideOffset = selection.nameTop.trimmed().toDouble(&offsetNumeric);
-    if (rules.nameTopLeadingNumber)
+    settings.sideOffset = 0;
+    if (rules.nameTopMovesSides && rules.nameTopLeadingNumber) {
         settings.sideOffset = CertificatePieces::leadingDecimal(selection.nameTop);
-    else if (!offsetNumeric)
-        settings.sideOffset = 0;
-    if (!rules.nameTopMovesSides)
-        settings.sideOffset = 0;
+    } else if (rules.nameTopMovesSides) {
+        bool numeric = false;
+        const double offset = selection.nameTop.trimmed().toDouble(&numeric);
+        settings.sideOffset = numeric ? offset : 0;
+    }
     if (rules.colourBox) {
         const std::optional<quint32> colour =
             CertificatePieces::colourNumber(selection.colour, CertificatePieces::defaultCertificateColour);
