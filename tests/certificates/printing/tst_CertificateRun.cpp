@@ -966,6 +966,50 @@ private slots:
         QVERIFY(w->layout.exported.isEmpty());
     }
 
+    // A year that cannot name a depository PDF costs the PDF file only: printing
+    // prints and records the sheet and lists the file as not made; the depository mode skips it.
+    void unnamedPdfOnlyLosesTheFile_data()
+    {
+        QTest::addColumn<bool>("pdfMode");
+        QTest::addColumn<QString>("certNo");
+        QTest::addColumn<QString>("closing");
+        const QString reason = QStringLiteral("register number, year or exam type cannot name a PDF file");
+        QTest::newRow("printing")
+            << false << "A000012"
+            << QStringLiteral("Printed Successfully\n\n1 PDF file(s) not made:\nR1 (%1)").arg(reason);
+        QTest::newRow("depository")
+            << true << "AB000061"
+            << QStringLiteral("Printed Successfully\n\n1 candidate(s) skipped:\nR1 (%1)").arg(reason);
+    }
+    void unnamedPdfOnlyLosesTheFile()
+    {
+        QFETCH(bool, pdfMode);
+        QFETCH(QString, certNo);
+        QFETCH(QString, closing);
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        CandidateRow row = candidate(QStringLiteral("R1"));
+        row.fyear = QStringLiteral("23/4"); // a year no file name can carry
+        if (pdfMode)
+            row.fcertno = certNo;
+        QVERIFY(w.rows.add(row));
+        w.folder.write(QStringLiteral("Photos/R1.jpg"));
+        w.layout.rules = rangeRules();
+        w.layout.rules.depositoryPdf = true;
+        CertificateRun run(w.context(), w.host, w.layout);
+        run.setPdfFolder(w.folder.file(QStringLiteral("CSV/DCPDF")));
+        CertificateSelection s = selection();
+        s.pdfMode = pdfMode;
+        s.endSerial = QStringLiteral("99");
+
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Completed);
+        QCOMPARE(w.host.messages, QStringList{closing});
+        QCOMPARE(w.host.printedDocuments, pdfMode ? 0 : 1);
+        QVERIFY(w.layout.exported.isEmpty());
+        QCOMPARE(w.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), certNo);
+        QCOMPARE(run.missingPdfs().size(), pdfMode ? 0 : 1);
+    }
+
     void closingListIsCutPerReason()
     {
         QList<std::pair<QString, QString>> entries;
