@@ -293,7 +293,11 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         page.rightMargin = page.leftMargin;
 
         if (!m_layout.build(candidate, settings, cursor, &message)) {
-            m_host.message(message, m_layout.lastMessageIsCritical() ? Icon::Critical : Icon::Exclamation);
+            const Icon icon = m_layout.lastMessageIsCritical() ? Icon::Critical : Icon::Exclamation;
+            if (m_layout.lastMessageUntitled())
+                m_host.untitledMessage(message, icon);
+            else
+                m_host.message(message, icon);
             return Outcome::Failed;
         }
         m_host.delay();

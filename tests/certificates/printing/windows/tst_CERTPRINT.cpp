@@ -309,6 +309,22 @@ private slots:
         QCOMPARE(world.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
 
+    // A layout message meant without a title shows an empty title bar, not the program's title.
+    void untitledLayoutMessage()
+    {
+        World world;
+        QVERIFY(openOverR1(world));
+        CertificateLayouts::registerLayout(QStringLiteral("Gen_Data_Report"), [] {
+            auto made = std::make_unique<TestLayout>();
+            made->failWith = QStringLiteral("Speciality in Degree name not defined");
+            made->failUntitled = true;
+            return made;
+        });
+        world.main->DoCommand(QStringLiteral("print"));
+        QCOMPARE(world.dialogs.texts(), QStringList{QStringLiteral("Speciality in Degree name not defined")});
+        QCOMPARE(world.dialogs.shown().last().title, QString());
+    }
+
     void depositoryModeRunsOnlyPdf()
     {
         World world;
