@@ -17,7 +17,9 @@ QString resultsSelect(QChar letter, bool passedOnly)
     QString sql = QStringLiteral(
         "select distinct r.fdegree, r.fexamno, d.fexamdate, d.fexamname, s.fname, r.fregno, s.fdob, s.fmobile,"
         " s.femail, s.fnational, s.freligion, s.fsex, s.fgroup, r.fcollcode,"
-        " c.fcollname || coalesce(', ' || c.ftown, '') as fcollname, d.fcredit, r.fpercent, r.fcgpa,"
+        " c.fcollname || coalesce(', ' || c.ftown, '') as fcollname, d.fcredit,"
+        // The marks as the database writes them: full precision, a decimal's scale kept.
+        " cast(r.fpercent as text) as fpercent, cast(r.fcgpa as text) as fcgpa,"
         " case when r.fresult = 'P' and r.fclass <> '0' and r.feligible = 'T'"
         " and exists (select 1 from reason x where x.freasoncd = r.fclass)"
         " then (select x.fdescpn from reason x where x.freasoncd = r.fclass limit 1)"

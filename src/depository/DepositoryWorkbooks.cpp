@@ -46,15 +46,6 @@ bool isCredit(const QVariant &fcredit)
     return !fcredit.isNull() && fcredit.toString() == QLatin1String("T");
 }
 
-QString markText(const QVariant &mark)
-{
-    if (mark.isNull())
-        return {};
-    if (mark.typeId() == QMetaType::Double || mark.typeId() == QMetaType::Float)
-        return QString::number(mark.toDouble());
-    return mark.toString();
-}
-
 } // namespace
 
 void applyPrintLayout(Sheet &sheet)
@@ -246,8 +237,9 @@ void buildData(Workbook &book, const QList<DepositoryStore::Result> &results,
         setValue(*sheet, row, 17, r.fcollname);
         const bool credit = isCredit(r.fcredit);
         sheet->setText(row, 19, credit ? QStringLiteral("CGPA") : QStringLiteral("Marks"));
-        sheet->setText(row, 20, markText(credit ? r.fcgpa : r.fpercent) + QStringLiteral(" / ")
-                                    + r.fclassdescpn.toString());
+        // The store reads the marks as text, as stored.
+        sheet->setText(row, 20,
+                       (credit ? r.fcgpa : r.fpercent).toString() + QStringLiteral(" / ") + r.fclassdescpn.toString());
         sheet->setText(row, 22, imageName(r.fregno.toString()));
     }
     applyPrintLayout(*sheet);

@@ -317,6 +317,46 @@ private slots:
         QCOMPARE(book.sheet(QStringLiteral("Data"))->text(3, 7), QStringLiteral("R2"));
     }
 
+    // The "Result" column writes the mark as the database holds it, not to six digits.
+    void nsdlResultAsStored_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("written");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1() + ": ";
+            QTest::newRow(b + "repeating") << backend << "66.666666"
+                                           << "66.666666 / First Class";
+            QTest::newRow(b + "long") << backend << "1234567.5"
+                                      << "1234567.5 / First Class";
+            // SQLite's numeric column keeps 7.0 as the whole number 7; PostgreSQL keeps its scale.
+            QTest::newRow(b + "decimal") << backend << "7.0"
+                                         << (backend == QLatin1String("sqlite") ? "7 / First Class"
+                                                                                : "7.0 / First Class");
+        }
+    }
+    void nsdlResultAsStored()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, written);
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(createResultsTables(w->tdb.db()));
+        QVERIFY(w->execute(QStringLiteral("update degree set fexamno = '1', fyear = '2023', fexamtype = 'R',"
+                                          " fcredit = 'T' where fdegree = 'BSC'")));
+        QVERIFY(w->execute(QStringLiteral("insert into reason (freasoncd, fdescpn) values ('FC', 'First Class')")));
+        QVERIFY(w->execute(QStringLiteral("insert into student (fdegree, fregno, fname) values ('BSC', 'R1', 'ANU')")));
+        // The mark as a literal of the statement, as another program would have stored it.
+        QVERIFY(w->execute(QStringLiteral("insert into resultA (fdegree, fexamno, fyear, fexamtype, fregno, fcollcode,"
+                                          " factive, fresult, fclass, fcgpa, feligible)"
+                                          " values ('BSC', '1', '2023', 'R', 'R1', 'C001', 'T', 'P', 'FC', %1, 'T')")
+                               .arg(mark)));
+        XlsxReader book;
+        QVERIFY(read(book, DepositoryExport::nsdl(w->context(), QString())));
+        QCOMPARE(book.sheet(QStringLiteral("Data"))->text(2, 20), written);
+    }
+
     // Without the results tables the run reports the error and writes nothing; without results
     // the workbook holds "Program" alone; without degrees there is no workbook.
     void nsdlEnds_data() { TestDatabase::addBackendColumn(); }

@@ -90,8 +90,33 @@ void AwardCertificateRun::fail(const QString &text)
     m_host.message(text, Icon::None);
 }
 
-bool AwardCertificateRun::checkBeforeFirst(const QList<AwardRegistration> &rows, const CertificateSelection &selection,
-                                           qint64 serial)
+bool AwardCertificateRun::checkDistinct(const QList<AwardRegistration> &rows)
+{
+    QList<QVariantList> keys;
+    QStringList refused;
+    for (const AwardRegistration &r : rows) {
+        const QVariantList key = AwardStore::writeBackKey(m_kind, r);
+        const QString line = m_kind == AwardKind::Rank
+                                 ? QStringLiteral("%1 %2 rank %3").arg(r.fregno, r.fdegree, r.frank)
+                                 : QStringLiteral("%1 %2 %3").arg(r.fregno, r.fdegree, r.fsubject);
+        if (keys.contains(key) && !refused.contains(line))
+            refused << line;
+        keys << key;
+    }
+    if (refused.isEmpty())
+        return true;
+    m_host.message((m_kind == AwardKind::Rank
+                        ? QStringLiteral("Two registrations of one candidate have the same degree and rank")
+                        : QStringLiteral("Two registrations of one candidate have the same degree, subject, donor and "
+                                         "amount")) +
+                       QStringLiteral(": their numbers could not be recorded apart. Nothing was printed.\n") +
+                       refused.join(QLatin1Char('\n')),
+                   Icon::Exclamation);
+    return false;
+}
+
+bool AwardCertificateRun::checkBeforeFirst(AwardStore &store, const QList<AwardRegistration> &rows,
+                                           const CertificateSelection &selection, qint64 serial)
 {
     const QString lastNumber = CertNo(selection.prefix, serial + rows.size() - 1);
     if (lastNumber.size() > certNoWidth) {
@@ -99,6 +124,22 @@ bool AwardCertificateRun::checkBeforeFirst(const QList<AwardRegistration> &rows,
             QStringLiteral("Certificate No. %1 is longer than %2 characters.").arg(lastNumber).arg(certNoWidth),
             Icon::Exclamation);
         return false;
+    }
+    if (!checkDistinct(rows))
+        return false;
+    // Every number a print may use, before its first sheet (a preview uses none).
+    if (selection.operation == QLatin1String("print")) {
+        const std::optional<QStringList> clashes = store.numberClashes(selection.prefix, serial, int(rows.size()));
+        if (!clashes) {
+            fail(CertificatePieces::databaseError(store.lastError()));
+            return false;
+        }
+        if (!clashes->isEmpty()) {
+            m_host.message(QStringLiteral("Certificate No. already exist!!\r") + clashes->join(QLatin1Char('\r')),
+                           Icon::Critical);
+            m_host.focusDegree();
+            return false;
+        }
     }
     if (m_kind != AwardKind::Cash)
         return true;
@@ -189,7 +230,7 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
         fail(CertificatePieces::runtimeError(QStringLiteral("13"), QStringLiteral("Type mismatch")));
         return Outcome::Failed;
     }
-    if (!checkBeforeFirst(*rows, selection, serial))
+    if (!checkBeforeFirst(store, *rows, selection, serial))
         return Outcome::Failed;
 
     AwardPageSettings page;

@@ -35,7 +35,10 @@ public:
 
 private:
     // Checks that need the selected rows, before the first certificate; false when shown.
-    bool checkBeforeFirst(const QList<AwardRegistration> &rows, const CertificateSelection &selection, qint64 serial);
+    bool checkBeforeFirst(AwardStore &store, const QList<AwardRegistration> &rows,
+                          const CertificateSelection &selection, qint64 serial);
+    // Registrations whose write-back could not tell them apart; false when shown.
+    bool checkDistinct(const QList<AwardRegistration> &rows);
     // Writes the printed certificate back; false when the run must stop (message shown).
     bool writeBack(AwardStore &store, const AwardRegistration &row, const QString &certNo,
                    const QDate &certificateDate);

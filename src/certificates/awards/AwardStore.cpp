@@ -1,5 +1,6 @@
 #include "AwardStore.h"
 
+#include "certificates/printing/CertificateSelection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -14,6 +15,22 @@ constexpr qint64 awardNumberLockKey = 0x4451'5841'5744; // "DQXAWD"
 QString text(const QSqlQuery &query, int column)
 {
     return query.value(column).toString();
+}
+
+QVariant nullable(const QString &value, bool isNull)
+{
+    return isNull ? QVariant() : QVariant(value);
+}
+
+// " and column = ?" with its value, or " and column is null".
+void match(QString &sql, QVariantList &values, const QString &column, const QVariant &value)
+{
+    if (value.isNull()) {
+        sql += QStringLiteral(" and ") + column + QStringLiteral(" is null");
+        return;
+    }
+    sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+    values << value;
 }
 
 } // namespace
@@ -86,6 +103,7 @@ std::optional<QList<AwardRegistration>> AwardStore::registrations(AwardKind kind
         r.famount = text(query, 15);
         r.amountNull = query.isNull(15);
         r.fdegree = text(query, 16);
+        r.donorNull = query.isNull(13);
         rows << r;
     }
     return rows;
@@ -102,19 +120,12 @@ AwardStore::WriteBack AwardStore::writeBack(const Printed &printed)
     if (!SqlDialect::of(m_db).lockUntilEnd(m_db, awardNumberLockKey, &m_error))
         return result;
     const AwardRegistration &r = printed.registration;
-    QSqlError error;
-    const std::optional<QVariant> holder =
-        Sql::scalar(m_db,
-                    QStringLiteral("select fregno from rankreg where trim(fcertno) = ? and fconvocode = ?"
-                                   " order by fregno"),
-                    {printed.certNo, m_convo}, &error);
-    if (holder) {
-        result.changed = 0;
-        result.holder = holder->toString();
+    const std::optional<QString> holder = holderOf(printed.certNo);
+    if (!holder)
         return result;
-    }
-    if (error.isValid()) {
-        m_error = error;
+    if (!holder->isEmpty()) {
+        result.changed = 0;
+        result.holder = *holder;
         return result;
     }
 
@@ -124,19 +135,57 @@ AwardStore::WriteBack AwardStore::writeBack(const Printed &printed)
     QVariantList values{
         printed.certNo, printed.certificateDate,       printed.printDate, printed.printTime, printed.printedBy,
         r.fregno,       certificateType(printed.kind), m_convo,           r.fdegree};
-    if (printed.kind == AwardKind::Rank) {
-        sql += QStringLiteral(" and frank = ?");
-        values << r.frank;
-    } else if (r.subjectNull) {
-        sql += QStringLiteral(" and fsubject is null");
-    } else {
-        sql += QStringLiteral(" and fsubject = ?");
-        values << r.fsubject;
-    }
+    const QVariantList key = writeBackKey(printed.kind, r);
+    const QStringList columns =
+        printed.kind == AwardKind::Rank
+            ? QStringList{QStringLiteral("frank")}
+            : QStringList{QStringLiteral("fsubject"), QStringLiteral("fdonername"), QStringLiteral("famount")};
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        match(sql, values, columns.at(i), key.at(i + 2));
     result.changed = Sql::executeCount(m_db, sql, values, &m_error);
     if (result.changed == 1 && !transaction.commit()) {
         m_error = transaction.error();
         result.changed = -1;
     }
     return result;
+}
+
+QVariantList AwardStore::writeBackKey(AwardKind kind, const AwardRegistration &r)
+{
+    // Register number and degree first; the columns of the match after them, in order.
+    if (kind == AwardKind::Rank)
+        return {r.fregno, r.fdegree, r.frank};
+    return {r.fregno, r.fdegree, nullable(r.fsubject, r.subjectNull), nullable(r.fdonername, r.donorNull),
+            nullable(r.famount, r.amountNull)};
+}
+
+std::optional<QString> AwardStore::holderOf(const QString &certNo)
+{
+    QSqlError error;
+    const std::optional<QVariant> holder =
+        Sql::scalar(m_db,
+                    QStringLiteral("select fregno from rankreg where trim(fcertno) = ? and fconvocode = ?"
+                                   " order by fregno"),
+                    {certNo, m_convo}, &error);
+    if (holder)
+        return holder->toString();
+    if (error.isValid()) {
+        m_error = error;
+        return std::nullopt;
+    }
+    return QString();
+}
+
+std::optional<QStringList> AwardStore::numberClashes(const QString &prefix, qint64 firstSerial, int count)
+{
+    QStringList lines;
+    for (int offset = 0; offset < count; ++offset) {
+        const QString certNo = CertNo(prefix, firstSerial + offset);
+        const std::optional<QString> holder = holderOf(certNo);
+        if (!holder)
+            return std::nullopt;
+        if (!holder->isEmpty())
+            lines << *holder + QStringLiteral(" - ") + certNo;
+    }
+    return lines;
 }

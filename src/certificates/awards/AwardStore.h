@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // The three award certificates and their registration types in RANKREG.
@@ -33,6 +34,7 @@ struct AwardRegistration
     bool examDateNull = false;
     bool subjectNull = false;
     bool amountNull = false;
+    bool donorNull = false;
 };
 
 // The registrations an award run prints and the write-back of a printed certificate, limited
@@ -75,11 +77,22 @@ public:
         QString holder;   // the register number already holding the number, when one does
     };
     // Numbers exactly one unnumbered registration (register number, type, convocation, degree,
-    // and rank or subject), under the writer lock, unless another registration of the
-    // convocation holds the number already.
+    // and rank, or subject, donor and amount), under the writer lock, unless another registration
+    // of the convocation holds the number already.
     WriteBack writeBack(const Printed &printed);
 
+    // What tells a registration of the kind apart from the candidate's others in the write-back:
+    // two registrations with equal keys cannot be numbered one by one.
+    static QVariantList writeBackKey(AwardKind kind, const AwardRegistration &registration);
+
+    // One line "fregno - fcertno" for every number prefix+serial .. prefix+serial+count-1 that a
+    // registration of the convocation already holds; nothing on an error.
+    std::optional<QStringList> numberClashes(const QString &prefix, qint64 firstSerial, int count);
+
 private:
+    // The register number of the registration holding certNo, empty when none; nothing on an error.
+    std::optional<QString> holderOf(const QString &certNo);
+
     QSqlDatabase m_db;
     QString m_convo;
     QSqlError m_error;

@@ -29,6 +29,8 @@ public:
     bool build(const CertificateCandidate &candidate, const CertificateSettings &settings, DocumentCursor &cursor,
                QString *message) override;
     bool lastMessageIsCritical() const override { return m_critical; }
+    // The speciality messages, the only critical ones, have an empty title.
+    bool lastMessageUntitled() const override { return m_critical; }
 
     // The Kannada degree name split at its first "(": the degree, and the speciality from the "(".
     static std::pair<QString, QString> splitKannadaDegree(const QString &fdescpnkan);

@@ -51,16 +51,23 @@ std::optional<QString> CertPrintStore::numberHolder(const QString &certNo)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // A number logged as cancelled for a candidate of the convocation was printed once: it is
+    // as used as one a row holds.
     if (!Sql::exec(query,
-                   QStringLiteral("select fregno, fcertno from convo where trim(fcertno) = ? and fconvocode = ?"
-                                  " order by fregno"),
-                   {certNo, m_convo})) {
+                   QStringLiteral("select fregno, fcertno, 0 as cancelled from convo where trim(fcertno) = ?"
+                                  " and fconvocode = ?"
+                                  " union all select fregno, fcertno, 1 as cancelled from certcan"
+                                  " where trim(fcertno) = ? and exists (select 1 from convo"
+                                  " where convo.fregno = certcan.fregno and convo.fconvocode = ?)"
+                                  " order by 3, 1"),
+                   {certNo, m_convo, certNo, m_convo})) {
         m_error = query.lastError();
         return std::nullopt;
     }
     if (!query.next())
         return QString();
-    return text(query, 0) + QStringLiteral(" - ") + text(query, 1);
+    return text(query, 0) + QStringLiteral(" - ") + text(query, 1) +
+           (query.value(2).toInt() == 1 ? QStringLiteral(" (cancelled)") : QString());
 }
 
 std::optional<QStringList> CertPrintStore::numberClashes(const QString &prefix, qint64 firstSerial, int count)

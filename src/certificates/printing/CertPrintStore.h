@@ -29,9 +29,10 @@ public:
     std::optional<int> countInRange(const CertificateSelection &selection, Numbered numbered);
 
     // One line "fregno - fcertno" for every number prefix+serial .. prefix+serial+count-1 that
-    // a row of the convocation (any degree, any type) already holds; nothing on an error.
+    // a row of the convocation (any degree, any type) already holds, or that the cancellation log
+    // holds for a candidate of the convocation ("fregno - fcertno (cancelled)"); nothing on an error.
     std::optional<QStringList> numberClashes(const QString &prefix, qint64 firstSerial, int count);
-    // The "fregno - fcertno" line of a row holding certNo, empty when none; nothing on an error.
+    // The line of numberClashes for certNo, empty when the number is free; nothing on an error.
     std::optional<QString> numberHolder(const QString &certNo);
 
     // The run's candidates: active rows of the ranges (unnumbered ones, or the numbered ones of
@@ -58,8 +59,8 @@ public:
         QString holder; // "fregno - fcertno" of the row that holds the number already
     };
     // Numbers exactly one unnumbered row (register number, degree, convocation), under the
-    // certificate-number lock: a number another row of the convocation holds by now is not
-    // written (holder says which row).
+    // certificate-number lock: a number another row of the convocation holds by now, or that is
+    // logged as cancelled, is not written (holder says which row).
     WriteBack writeBack(const Printed &printed);
 
     // CONTROL.fdegkan.

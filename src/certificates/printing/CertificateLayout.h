@@ -88,6 +88,8 @@ public:
     }
     // Whether the message of the last failed build is an error (critical icon) rather than a warning.
     virtual bool lastMessageIsCritical() const { return false; }
+    // Whether that message is shown with an empty title bar rather than the program's title.
+    virtual bool lastMessageUntitled() const { return false; }
     // Types the candidate's certificate; false with the message to show ends the run.
     virtual bool build(const CertificateCandidate &candidate, const CertificateSettings &settings,
                        DocumentCursor &cursor, QString *message) = 0;

@@ -227,14 +227,16 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         }
         const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         QString pdfName;
+        const QString unnamedPdf = QStringLiteral("register number, year or exam type cannot name a PDF file");
         if (pdfs) {
             pdfName =
                 DepositoryPdf::fileName(m_context.unitCode, candidate.fregno, candidate.fyear, candidate.fexamtype);
-            if (pdfName.isEmpty()) {
-                skip(candidate.fregno, QStringLiteral("register number, year or exam type cannot name a PDF file"));
+            // Only the PDF file cannot be made: the printing mode still prints and records the sheet.
+            if (pdfName.isEmpty() && pdfMode) {
+                skip(candidate.fregno, unnamedPdf);
                 continue;
             }
-            if (pdfs->contains(pdfName)) {
+            if (!pdfName.isEmpty() && pdfs->contains(pdfName)) {
                 skip(candidate.fregno, QStringLiteral("PDF file exists"));
                 continue;
             }
@@ -291,7 +293,11 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         page.rightMargin = page.leftMargin;
 
         if (!m_layout.build(candidate, settings, cursor, &message)) {
-            m_host.message(message, m_layout.lastMessageIsCritical() ? Icon::Critical : Icon::Exclamation);
+            const Icon icon = m_layout.lastMessageIsCritical() ? Icon::Critical : Icon::Exclamation;
+            if (m_layout.lastMessageUntitled())
+                m_host.untitledMessage(message, icon);
+            else
+                m_host.message(message, icon);
             return Outcome::Failed;
         }
         m_host.delay();
@@ -352,7 +358,10 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         }
 
         // The depository copy, only of a certificate whose number is recorded.
-        if (pdfs) {
+        if (pdfs && pdfName.isEmpty()) {
+            m_missingPdfs << candidate.fregno + QStringLiteral(" (") + unnamedPdf + QLatin1Char(')');
+            m_pdfFailures.append({unnamedPdf, candidate.fregno});
+        } else if (pdfs) {
             QString pdfError;
             if (m_layout.exportPdf(document, pdfs->path(pdfName), certNo, &pdfError)) {
                 pdfs->add(pdfName);

@@ -25,6 +25,8 @@ public:
         Q_UNUSED(title);
         message(text, icon);
     }
+    // A message whose title bar shows nothing.
+    virtual void untitledMessage(const QString &text, Icon icon) { titledMessage(text, icon, QString()); }
     virtual bool askYesNo(const QString &text, Icon icon) = 0;
     // Prints the document on the default printer; false with *error when it could not.
     virtual bool printDocument(const Document &document, QString *error) = 0;

@@ -32,7 +32,8 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setText(request.text);
-        box.setWindowTitle(request.title);
+        // The window system puts the program's name into an empty title bar; a blank keeps it empty.
+        box.setWindowTitle(request.title.isEmpty() ? QStringLiteral(" ") : request.title);
         switch (request.icon) {
         case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -96,4 +97,9 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
 {
     return MessageService::current()->show(
         {text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
+}
+
+MsgAnswer MsgBoxWithoutTitle(const QString &text, MsgButtons buttons, MsgIcon icon)
+{
+    return MessageService::current()->show({text, QString(), icon, buttons, 0});
 }

@@ -252,8 +252,15 @@ namespace FontEmbedder {
 
 QString faceKey(const QRawFont &font)
 {
-    return font.familyName() + QLatin1Char('|') + font.styleName() + QLatin1Char('|')
-           + QString::number(font.weight()) + QLatin1Char('|') + QString::number(int(font.style()));
+    // The face's own tables name its file: a bold or slanted form the outputs make of an upright
+    // face at some size is still that face, and gets no subset of its own.
+    const QByteArray head = font.fontTable("head");
+    if (head.isEmpty())
+        return font.familyName() + QLatin1Char('|') + font.styleName() + QLatin1Char('|') +
+               QString::number(font.weight()) + QLatin1Char('|') + QString::number(int(font.style()));
+    return font.familyName() + QLatin1Char('|') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(head + font.fontTable("OS/2"), QCryptographicHash::Sha1).toHex());
 }
 
 bool isItalicFace(const QRawFont &font)

@@ -708,23 +708,86 @@ private slots:
                  qPrintable(numbers.join(QLatin1Char(','))));
     }
 
-    void sameKeyTwiceStopsTheRun_data() { TestDatabase::addBackendColumn(); }
-    void sameKeyTwiceStopsTheRun()
+    // Two medals (or cash awards) of one candidate in one subject, told apart by donor or amount,
+    // each get their own number; registrations nothing tells apart are refused before a sheet.
+    void twoAwardsInOneSubject_data()
     {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("secondDonor");
+        QTest::addColumn<QVariant>("secondAmount");
+        QTest::addColumn<QString>("refusal");
+        const QString sameGold = QStringLiteral(
+            "Two registrations of one candidate have the same degree, subject, donor and amount: their numbers "
+            "could not be recorded apart. Nothing was printed.\nG1 BSC PHYSICS");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1() + ": ";
+            QTest::newRow(b + "gold, two donors")
+                << backend << int(AwardKind::Gold) << QVariant(QStringLiteral("Smt. L. Devi Trust"))
+                << QVariant(QStringLiteral("1000")) << "";
+            QTest::newRow(b + "gold, second donor unnamed")
+                << backend << int(AwardKind::Gold) << QVariant() << QVariant(QStringLiteral("1000")) << "";
+            QTest::newRow(b + "cash, two amounts")
+                << backend << int(AwardKind::Cash) << QVariant(QStringLiteral("Sri K. Rao Endowment"))
+                << QVariant(QStringLiteral("2500")) << "";
+            QTest::newRow(b + "gold, the same twice")
+                << backend << int(AwardKind::Gold) << QVariant(QStringLiteral("Sri K. Rao Endowment"))
+                << QVariant(QStringLiteral("1000")) << sameGold;
+        }
+    }
+    void twoAwardsInOneSubject()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, secondDonor);
+        QFETCH(QVariant, secondAmount);
+        QFETCH(QString, refusal);
         World *w = openWorld();
         QVERIFY(w);
         QVERIFY(w->addCandidate(QStringLiteral("G1")));
         Registration r;
-        r.type = QStringLiteral("GC");
+        r.type = AwardStore::certificateType(AwardKind(kind));
         r.fregno = QStringLiteral("G1");
         r.fsubject = QStringLiteral("PHYSICS");
+        r.famount = QStringLiteral("1000");
         QVERIFY(w->addRegistration(r));
+        r.fdonername = secondDonor;
+        r.famount = secondAmount;
         QVERIFY(w->addRegistration(r));
-        QCOMPARE(w->run(AwardKind::Gold, selection()), CertificateRun::Outcome::Failed);
-        QCOMPARE(w->host.messages,
-                 QStringList{"Certificate No. RK000123 could not be recorded for Reg. No. G1: more than one "
-                             "registration matched. The run is stopped."});
-        QCOMPARE(w->certNo("GC", "G1"), QString());
+
+        if (!refusal.isEmpty()) {
+            QCOMPARE(w->run(AwardKind(kind), selection()), CertificateRun::Outcome::Failed);
+            QCOMPARE(w->host.messages, QStringList{refusal});
+            QCOMPARE(w->host.printedDocuments, 0);
+            QCOMPARE(w->certNo(r.type, "G1"), QString());
+            return;
+        }
+        QCOMPARE(w->run(AwardKind(kind), selection()), CertificateRun::Outcome::Completed);
+        QCOMPARE(w->host.messages, QStringList{"Printed Successfully"});
+        QCOMPARE(w->host.printedDocuments, 2);
+        QCOMPARE(w->column(r.type, "G1", QStringLiteral("count(distinct fcertno)")).toInt(), 2);
+        QCOMPARE(w->column(r.type, "G1", QStringLiteral("min(fcertno)")).toString(), QStringLiteral("RK000123"));
+        QCOMPARE(w->column(r.type, "G1", QStringLiteral("max(fcertno)")).toString(), QStringLiteral("RK000124"));
+    }
+
+    // A number a registration of the convocation holds stops a print before its first sheet.
+    void numbersCheckedBeforeFirstSheet_data() { TestDatabase::addBackendColumn(); }
+    void numbersCheckedBeforeFirstSheet()
+    {
+        World *w = openWorld();
+        QVERIFY(w);
+        QVERIFY(addThreeRanks(w));
+        QVERIFY(w->addCandidate(QStringLiteral("E3")));
+        QVERIFY(Sql::execute(
+            w->tdb.db(), QStringLiteral("insert into rankreg (fcerttype, fregno, fdegree, frank, fconvocode, fcertno)"
+                                        " values ('GC', 'E3', 'BSC', 'I', 'C24', 'RK000125')")));
+        QCOMPARE(w->run(AwardKind::Rank, selection()), CertificateRun::Outcome::Failed);
+        QCOMPARE(w->host.messages, QStringList{"Certificate No. already exist!!\rE3 - RK000125"});
+        QCOMPARE(w->host.printedDocuments, 0);
+        QCOMPARE(w->host.degreeFocus, 1);
+        QCOMPARE(w->certNo("RC", "U3"), QString());
+        // A preview uses no number.
+        w->host = AwardHost();
+        QCOMPARE(w->run(AwardKind::Rank, selection(QStringLiteral("preview"))), CertificateRun::Outcome::Completed);
     }
 
     // Two operators on PostgreSQL print from the same serial: the number goes to one registration.

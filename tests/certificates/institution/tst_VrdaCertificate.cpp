@@ -100,6 +100,21 @@ class tst_VrdaCertificate : public QObject
         return built;
     }
 
+    // The run's selection: every candidate of BSC, numbers from VR000100.
+    static CertificateSelection runSelection()
+    {
+        CertificateSelection s;
+        s.degree = QStringLiteral("BSC");
+        s.fromCollege = QStringLiteral("0000");
+        s.toCollege = QStringLiteral("ZZZZ");
+        s.fromRegNo = QStringLiteral("0");
+        s.toRegNo = QStringLiteral("ZZZZ");
+        s.prefix = QStringLiteral("VR");
+        s.certDate = QStringLiteral("20/03/2024");
+        s.startSerial = QStringLiteral("100");
+        return s;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -293,6 +308,34 @@ private slots:
         QCOMPARE(hasText(b.doc, QStringLiteral("Reg.no : ")), !kannada);
     }
 
+    // The speciality messages end the run with an error whose title bar is empty.
+    void specialityMessageHasNoTitle()
+    {
+        TestDatabase tdb(QStringLiteral("sqlite"));
+        QVERIFY2(tdb.isOpen(), tdb.errorText().constData());
+        CandidateRows rows(tdb.db());
+        QVERIFY(rows.addMasters());
+        CandidateRow row;
+        row.fregno = QStringLiteral("R1");
+        QVERIFY(rows.add(row));
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("update degree set fspecial = 'HISTORY', fspecialkan = ''")));
+        TestDataFolder data;
+        data.write(QStringLiteral("Photos/R1.jpg"), jpeg({75, 95}, Qt::gray));
+        TestRunHost host;
+        VrdaCertificate layout(Kind::WithSpeciality, samplePath(), data.path());
+        layout.setCheckKannadaFonts(false);
+        CertificateRun run({tdb.db(), QStringLiteral("C24"), QStringLiteral("OPERATOR"), QStringLiteral("008"),
+                            QStringLiteral("CONVO"), data.file(QStringLiteral("Photos"))},
+                           host, layout);
+        CertificateSelection s = runSelection();
+        s.endSerial = QStringLiteral("999");
+        s.operation = QStringLiteral("print");
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Failed);
+        QCOMPARE(host.messages, QStringList{QStringLiteral("Speciality in Degree name (Kannada) not defined")});
+        QCOMPARE(host.titles, QStringList{QString()});
+        QCOMPARE(host.printedDocuments, 0);
+    }
+
     void runs_data() { TestDatabase::addBackendColumn(); }
     void runs()
     {
@@ -315,16 +358,8 @@ private slots:
         CertificateRun run({tdb.db(), QStringLiteral("C24"), QStringLiteral("OPERATOR"), QStringLiteral("008"),
                             QStringLiteral("CONVO"), data.file(QStringLiteral("Photos"))},
                            host, layout);
-        CertificateSelection s;
-        s.degree = QStringLiteral("BSC");
-        s.fromCollege = QStringLiteral("0000");
-        s.toCollege = QStringLiteral("ZZZZ");
-        s.fromRegNo = QStringLiteral("0");
-        s.toRegNo = QStringLiteral("ZZZZ");
-        s.prefix = QStringLiteral("VR");
-        s.certDate = QStringLiteral("20/03/2024");
+        CertificateSelection s = runSelection();
         s.colour = QStringLiteral("not a colour"); // the Color box changes nothing here
-        s.startSerial = QStringLiteral("100");
         s.endSerial = QStringLiteral("101");
 
         // A preview of them all keeps the database and the serial box as they were.

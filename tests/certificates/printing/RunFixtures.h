@@ -25,12 +25,14 @@ public:
     QList<Built> built;
     std::function<void(const CertificateCandidate &)> sideEffect;
     QString failWith;
+    bool failUntitled = false; // the failure's message has an empty title bar
     CertificateRunRules rules;
     QStringList exported;          // "file name certNo" of each depository PDF written
     QString exportFailsWith;       // the reason a PDF export gives, when set
     std::function<void(const QString &certNo)> onExport;
 
     CertificateRunRules runRules() const override { return rules; }
+    bool lastMessageUntitled() const override { return failUntitled; }
     bool exportPdf(const Document &, const QString &path, const QString &certNo, QString *error) override
     {
         if (onExport)

@@ -571,6 +571,52 @@ private slots:
         QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
 
+    // A number logged as cancelled for a candidate of the convocation is used: the run refuses
+    // it before the first sheet and the write-back under the lock refuses it as well.
+    void cancelledNumberCountsAsUsed_data() { TestDatabase::addBackendColumn(); }
+    void cancelledNumberCountsAsUsed()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.add(candidate(QStringLiteral("R1"))));
+        CandidateRow released = candidate(QStringLiteral("K1"));
+        released.fdegree = QStringLiteral("MSC");
+        QVERIFY(w->rows.add(released));
+        CandidateRow elsewhere = candidate(QStringLiteral("X1"));
+        elsewhere.fconvocode = QStringLiteral("C23");
+        QVERIFY(w->rows.add(elsewhere));
+        w->folder.write(QStringLiteral("Photos/R1.jpg"));
+        const QString cancel =
+            QStringLiteral("insert into certcan (fdegree, fcollcode, fregno, fcertno) values (?, ?, ?, ?)");
+        QSqlDatabase db = w->tdb.db();
+        // The log names a degree of its own; the register number alone ties it to the convocation.
+        QVERIFY(Sql::execute(
+            db, cancel,
+            {QStringLiteral("BSC"), QStringLiteral("C001"), QStringLiteral("K1"), QStringLiteral("A000013")}));
+        QVERIFY(Sql::execute(
+            db, cancel,
+            {QStringLiteral("BSC"), QStringLiteral("C001"), QStringLiteral("X1"), QStringLiteral("A000012")}));
+
+        CertificateSelection s = selection();
+        s.startSerial = QStringLiteral("13");
+        QCOMPARE(w->run(s), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w->host.messages,
+                 QStringList{QStringLiteral("Certificate No. already exist!!\rK1 - A000013 (cancelled)")});
+        QVERIFY(w->layout.built.isEmpty());
+        QCOMPARE(w->host.printedDocuments, 0);
+
+        // Another convocation's cancellation leaves the number free.
+        CertPrintStore store(db, QStringLiteral("C24"));
+        QCOMPARE(store.numberHolder(QStringLiteral("A000012")), QString());
+        const CertPrintStore::WriteBack written =
+            store.writeBack({QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("A000013"), QDate(2024, 3, 15),
+                             QDate(2024, 3, 16), QStringLiteral("10:00:00 AM"), QStringLiteral("OPERATOR")});
+        QCOMPARE(written.changed, 0);
+        QCOMPARE(written.holder, QStringLiteral("K1 - A000013 (cancelled)"));
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
+
     void pageSetUp_data()
     {
         QTest::addColumn<QString>("database");
@@ -918,6 +964,50 @@ private slots:
         QCOMPARE(run.run(s), CertificateRun::Outcome::Completed);
         QCOMPARE(w->host.previewedDocuments, 1);
         QVERIFY(w->layout.exported.isEmpty());
+    }
+
+    // A year that cannot name a depository PDF costs the PDF file only: printing
+    // prints and records the sheet and lists the file as not made; the depository mode skips it.
+    void unnamedPdfOnlyLosesTheFile_data()
+    {
+        QTest::addColumn<bool>("pdfMode");
+        QTest::addColumn<QString>("certNo");
+        QTest::addColumn<QString>("closing");
+        const QString reason = QStringLiteral("register number, year or exam type cannot name a PDF file");
+        QTest::newRow("printing")
+            << false << "A000012"
+            << QStringLiteral("Printed Successfully\n\n1 PDF file(s) not made:\nR1 (%1)").arg(reason);
+        QTest::newRow("depository")
+            << true << "AB000061"
+            << QStringLiteral("Printed Successfully\n\n1 candidate(s) skipped:\nR1 (%1)").arg(reason);
+    }
+    void unnamedPdfOnlyLosesTheFile()
+    {
+        QFETCH(bool, pdfMode);
+        QFETCH(QString, certNo);
+        QFETCH(QString, closing);
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        CandidateRow row = candidate(QStringLiteral("R1"));
+        row.fyear = QStringLiteral("23/4"); // a year no file name can carry
+        if (pdfMode)
+            row.fcertno = certNo;
+        QVERIFY(w.rows.add(row));
+        w.folder.write(QStringLiteral("Photos/R1.jpg"));
+        w.layout.rules = rangeRules();
+        w.layout.rules.depositoryPdf = true;
+        CertificateRun run(w.context(), w.host, w.layout);
+        run.setPdfFolder(w.folder.file(QStringLiteral("CSV/DCPDF")));
+        CertificateSelection s = selection();
+        s.pdfMode = pdfMode;
+        s.endSerial = QStringLiteral("99");
+
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Completed);
+        QCOMPARE(w.host.messages, QStringList{closing});
+        QCOMPARE(w.host.printedDocuments, pdfMode ? 0 : 1);
+        QVERIFY(w.layout.exported.isEmpty());
+        QCOMPARE(w.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), certNo);
+        QCOMPARE(run.missingPdfs().size(), pdfMode ? 0 : 1);
     }
 
     void closingListIsCutPerReason()

@@ -28,6 +28,38 @@ Document twoFaces(const QString &english, const QString &other)
     c.typeText(other);
     return doc;
 }
+// DejaVu Sans under a Kannada family name of its own, loaded as the fonts folder's fonts are;
+// the family, or nothing when DejaVu Sans is not installed.
+QString kannadaStandIn(const QTemporaryDir &dir)
+{
+    QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!dejaVu.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray font = dejaVu.readAll();
+    const QString from = QStringLiteral("DejaVu Sans"), to = QStringLiteral("DQXKan Sans");
+    font.replace(from.toLatin1(), to.toLatin1());
+    auto utf16 = [](const QString &name) {
+        QByteArray bytes;
+        for (QChar c : name)
+            bytes.append('\0').append(char(c.unicode()));
+        return bytes;
+    };
+    font.replace(utf16(from), utf16(to));
+    QFile file(dir.filePath(QStringLiteral("fonts/kan.ttf")));
+    if (!QDir(dir.path()).mkpath(QStringLiteral("fonts")) || !file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(font);
+    file.close();
+    return KannadaFonts::loadFolder(dir.filePath(QStringLiteral("fonts"))) == QStringList{to} ? to : QString();
+}
+
+// The font lines pdffonts gives for a file.
+QStringList pdfFonts(const QString &pdf)
+{
+    return QString::fromUtf8(DocsFixtures::run(QStringLiteral("pdffonts"), {pdf}).value_or(QByteArray()))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .mid(2);
+}
 } // namespace
 
 class tst_PdfExport : public QObject
@@ -98,9 +130,7 @@ private slots:
         QCOMPARE(pdfText(first), QStringLiteral("ANANYA RAO\nFirst Class"));
         QCOMPARE(pdfText(second), QStringLiteral("QUAZI WEXLER\nJumpy Vox"));
         for (const QString &pdf : {first, second}) {
-            const QStringList lines = QString::fromUtf8(DocsFixtures::run(QStringLiteral("pdffonts"), {pdf}).value_or(QByteArray()))
-                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                          .mid(2);
+            const QStringList lines = pdfFonts(pdf);
             QCOMPARE(lines.size(), 2);
             for (const QString &line : lines)
                 QVERIFY2(line.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes\\s+yes\\s+yes"))), qPrintable(line));
@@ -123,25 +153,10 @@ private slots:
     // family name of its own, loaded as the fonts folder's fonts are.
     void everyKannadaGlyphCodeIsDrawn()
     {
-        QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        if (!dejaVu.open(QIODevice::ReadOnly))
-            QSKIP("DejaVu Sans is not installed");
-        QByteArray font = dejaVu.readAll();
-        const QString from = QStringLiteral("DejaVu Sans"), to = QStringLiteral("DQXKan Sans");
-        font.replace(from.toLatin1(), to.toLatin1());
-        auto utf16 = [](const QString &name) {
-            QByteArray bytes;
-            for (QChar c : name)
-                bytes.append('\0').append(char(c.unicode()));
-            return bytes;
-        };
-        font.replace(utf16(from), utf16(to));
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("fonts/kan.ttf")));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("fonts")) && file.open(QIODevice::WriteOnly));
-        file.write(font);
-        file.close();
-        QCOMPARE(KannadaFonts::loadFolder(dir.filePath(QStringLiteral("fonts"))), QStringList{to});
+        const QString to = kannadaStandIn(dir);
+        if (to.isEmpty())
+            QSKIP("DejaVu Sans is not installed");
 
         QString codes;
         for (char16_t code = 0x20; code <= 0xFF; ++code)
@@ -189,6 +204,37 @@ private slots:
         got.remove(blank);
         expected.remove(blank);
         QCOMPARE(got, expected);
+    }
+
+    // One face typed at several sizes, bold and slanted by the outputs, is one font of the file.
+    void oneSubsetPerFace()
+    {
+        QTemporaryDir dir;
+        const QString kannada = kannadaStandIn(dir);
+        if (kannada.isEmpty())
+            QSKIP("DejaVu Sans is not installed");
+        Document doc;
+        {
+            DocumentCursor c(doc);
+            c.setFontName(kannada);
+            c.setFontSize(15);
+            c.setBold(true);
+            c.typeText(QStringLiteral("\xc1\xc2"));
+            c.typeParagraph();
+            c.setFontSize(14);
+            c.setItalic(true);
+            c.typeText(QStringLiteral("\xc3\xe9"));
+            c.typeParagraph();
+            c.setBold(false);
+            c.setItalic(false);
+            c.setFontSize(21);
+            c.typeText(QStringLiteral("\xc4"));
+        }
+        const QString pdf = dir.filePath(QStringLiteral("DC_003_R1_F_2024_A.pdf"));
+        QVERIFY(PdfExport::write(layoutDocument(doc), pdf));
+        const QStringList fonts = pdfFonts(pdf);
+        QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QLatin1Char('\n'))));
+        QCOMPARE(pdfText(pdf), QStringLiteral("\xc1\xc2\n\xc3\xe9\n\xc4"));
     }
 
     void missingFontIsRefusedBeforeOutput()

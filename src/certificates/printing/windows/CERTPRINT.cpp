@@ -74,6 +74,10 @@ public:
     {
         MsgBox(text, MsgButtons::Ok, msgIcon(icon), title);
     }
+    void untitledMessage(const QString &text, Icon icon) override
+    {
+        MsgBoxWithoutTitle(text, MsgButtons::Ok, msgIcon(icon));
+    }
     bool askYesNo(const QString &text, Icon icon) override
     {
         return MsgBox(text, MsgButtons::YesNo, msgIcon(icon)) == MsgAnswer::Yes;

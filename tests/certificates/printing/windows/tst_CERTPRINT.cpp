@@ -110,6 +110,22 @@ class tst_CERTPRINT : public QObject
         QCoreApplication::processEvents();
     }
 
+    // The printing window over candidate R1 of BSC (with its photo), its boxes filled.
+    static CERTPRINT *openOverR1(World &world)
+    {
+        CandidateRow row;
+        row.fregno = QStringLiteral("R1");
+        if (!world.rows.addMasters() || !world.rows.add(row))
+            return nullptr;
+        world.folder.write(QStringLiteral("Photos/R1.jpg"));
+        CERTPRINT *w = world.open("N24");
+        if (!w || !QTest::qWaitFor([&] { return world.session.gActiveForm.data() == w; }))
+            return nullptr;
+        fill(w);
+        world.dialogs.clearShown();
+        return w;
+    }
+
 private slots:
     void initTestCase() { CertificateDelay::setSeconds(0); }
     void cleanup() { CertificateLayouts::unregisterLayout(QStringLiteral("Gen_Data_Report")); }
@@ -262,6 +278,51 @@ private slots:
         QCOMPARE(w->text(5)->text(), QStringLiteral("13"));
         QCOMPARE(w->statusPanel(1), QString());
         QVERIFY(!w->running());
+    }
+
+    // Ctrl+P on a run whose start number the cancellation log holds: nothing printed, the number named.
+    void cancelledNumberIsNotPrinted()
+    {
+        World world;
+        CERTPRINT *w = openOverR1(world);
+        QVERIFY(w);
+        CandidateRow row;
+        row.fregno = QStringLiteral("K1");
+        row.fdegree = QStringLiteral("MSC");
+        QVERIFY(world.rows.add(row));
+        QVERIFY(Sql::execute(
+            world.tdb.db(),
+            QStringLiteral("insert into certcan (fdegree, fcollcode, fregno, fcertno) values (?, ?, ?, ?)"),
+            {QStringLiteral("MSC"), QStringLiteral("C001"), QStringLiteral("K1"), QStringLiteral("A000012")}));
+        int built = 0;
+        CertificateLayouts::registerLayout(QStringLiteral("Gen_Data_Report"), [&built] {
+            auto made = std::make_unique<TestLayout>();
+            made->sideEffect = [&built](const CertificateCandidate &) { ++built; };
+            return made;
+        });
+        w->text(0)->setFocus();
+        QTest::keyClick(w->text(0), Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(world.dialogs.texts(),
+                     QStringList{QStringLiteral("Certificate No. already exist!!\rK1 - A000012 (cancelled)")});
+        QCOMPARE(built, 0);
+        QCOMPARE(world.output.printed, 0);
+        QCOMPARE(world.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
+
+    // A layout message meant without a title shows an empty title bar, not the program's title.
+    void untitledLayoutMessage()
+    {
+        World world;
+        QVERIFY(openOverR1(world));
+        CertificateLayouts::registerLayout(QStringLiteral("Gen_Data_Report"), [] {
+            auto made = std::make_unique<TestLayout>();
+            made->failWith = QStringLiteral("Speciality in Degree name not defined");
+            made->failUntitled = true;
+            return made;
+        });
+        world.main->DoCommand(QStringLiteral("print"));
+        QCOMPARE(world.dialogs.texts(), QStringList{QStringLiteral("Speciality in Degree name not defined")});
+        QCOMPARE(world.dialogs.shown().last().title, QString());
     }
 
     void depositoryModeRunsOnlyPdf()
