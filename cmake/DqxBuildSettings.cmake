@@ -37,7 +37,7 @@ function(dqx_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dqx_build_settings Qt6::Test dqx_testsupport ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set(environment QT_QPA_PLATFORM=offscreen DQX_NO_OPEN=1 DQX_SOURCE_DIR=${PROJECT_SOURCE_DIR} ${dqx_sanitize_environment})
+  set(environment QT_QPA_PLATFORM=offscreen DQX_NO_OPEN=1 ${dqx_sanitize_environment})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${environment}"
     LABELS "${ARG_LABELS}"
