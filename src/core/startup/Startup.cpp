@@ -10,8 +10,10 @@
 #include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/Program.h"
+#include "platform/files/DataFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -92,6 +94,15 @@ Startup::Outcome Startup::run()
     if (!StartupSettings::isValidUnitCode(settings.unitCode)) {
         MsgBox(QStringLiteral("The institution code UNITCODE=%1 in Quillora.INI must be three letters or digits")
                    .arg(settings.unitCode),
+               MsgButtons::Ok, MsgIcon::Critical);
+        return end(1);
+    }
+
+    const QString shared = StartupSettings::sharedFolder(m_session.gIniFile);
+    QString why;
+    if (!shared.isEmpty() && !DataFolder::setSharedRoot(shared, &why)) {
+        MsgBox(QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) %2: DQX ends now.")
+                   .arg(QDir::toNativeSeparators(shared), why),
                MsgButtons::Ok, MsgIcon::Critical);
         return end(1);
     }

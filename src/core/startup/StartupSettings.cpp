@@ -66,6 +66,11 @@ Values read(const QString &path)
     return values;
 }
 
+QString sharedFolder(const QString &path)
+{
+    return IniFile(path).value(sectionName(), key("SHAREDFOLDER")).trimmed();
+}
+
 bool isValidUnitCode(const QString &code)
 {
     if (code == QLatin1String("9999"))
