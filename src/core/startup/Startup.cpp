@@ -74,6 +74,11 @@ Startup::Outcome Startup::run()
     m_session.gIniFile = StartupSettings::iniPath();
     if (!QFileInfo::exists(m_session.gIniFile))
         return showSettings();
+    if (!StartupSettings::restrictToOwner(m_session.gIniFile))
+        MsgBox(QStringLiteral("The settings file %1 holds the database password and other users of this computer "
+                              "may read it: its mode could not be set to 0600 (read and write by its owner only).")
+                   .arg(QDir::toNativeSeparators(m_session.gIniFile)),
+               MsgButtons::Ok, MsgIcon::Exclamation);
     const StartupSettings::Values settings = StartupSettings::read(m_session.gIniFile);
     m_session.gIniDbPath = settings.dbPath;
     m_session.gIniServer = settings.server;

@@ -19,6 +19,10 @@ QString iniPath();
 std::optional<QString> encodePassword(const QString &typed);
 QString decodePassword(const QString &stored);
 
+// The settings file holds the server password: takes every right of other users from it. False
+// when it keeps them (the file is not ours to change).
+bool restrictToOwner(const QString &path);
+
 struct Values
 {
     QString dbPath;   // "DBASEPATH" as written

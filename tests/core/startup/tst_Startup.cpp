@@ -278,6 +278,22 @@ private slots:
         QCOMPARE(DataFolder::path(QStringLiteral("Backup")), m_home->file(QStringLiteral("Backup")));
     }
 
+    // The settings file holds the server password: a hand-written one that others may read or
+    // change is made the owner's alone at start.
+    void keepsTheSettingsFileToItsOwner()
+    {
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = '3.3.4'")));
+        const QString ini = m_home->file(QStringLiteral("Quillora.INI"));
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(ini, owner | others));
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList());
+        QCOMPARE(QFile::permissions(ini) & (owner | others | QFileDevice::ExeOwner), owner);
+    }
+
     // A database that holds tables but not CONTROL is not the program's: number, text, end.
     void stopsWithoutControl()
     {
