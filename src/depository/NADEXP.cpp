@@ -132,7 +132,7 @@ void NADEXP::Gen_NAD_Report_CDSL()
     DepositoryExport::Result result;
     {
         WaitCursor wait;
-        result = DepositoryExport::cdsl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::root()},
+        result = DepositoryExport::cdsl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::sharedRoot()},
                                         {text(0)->text(), text(3)->text(), text(1)->text(), text(2)->text()});
     }
     switch (result.outcome) {
@@ -157,7 +157,7 @@ void NADEXP::Gen_NAD_Report_NSDL()
     DepositoryExport::Result result;
     {
         WaitCursor wait;
-        result = DepositoryExport::nsdl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::root()},
+        result = DepositoryExport::nsdl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::sharedRoot()},
                                         answer.value_or(QString()));
     }
     if (result.outcome == DepositoryExport::Result::Outcome::Failed)

@@ -22,5 +22,6 @@ void TestDataFolder::write(const QString &name, const QByteArray &content) const
 
 QString TestDataFolder::sourceDir()
 {
-    return qEnvironmentVariable("DQX_SOURCE_DIR");
+    const QString chosen = qEnvironmentVariable("DQX_SOURCE_DIR");
+    return chosen.isEmpty() ? QStringLiteral(DQX_DEFAULT_SOURCE_DIR) : chosen;
 }

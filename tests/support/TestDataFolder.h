@@ -13,7 +13,8 @@ public:
     // Writes a file (creating folders) below the data folder.
     void write(const QString &name, const QByteArray &content = {}) const;
 
-    // The project's source folder (for sample configuration and fixtures).
+    // The project's source folder (for sample configuration and fixtures): DQX_SOURCE_DIR when set,
+    // else the folder the tests were built from.
     static QString sourceDir();
 
 private:

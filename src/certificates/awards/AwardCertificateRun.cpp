@@ -241,7 +241,7 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
     page.campusName = texts.english(QStringLiteral("CampusName"));
     page.locality = texts.english(QStringLiteral("Locality"));
     page.district = texts.english(QStringLiteral("District"));
-    page.pictureFolder = m_pictureFolder.isEmpty() ? DataFolder::root() : m_pictureFolder;
+    page.pictureFolder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
 
     CertificateSettings headingSettings;
     headingSettings.databaseName = m_context.databaseName;

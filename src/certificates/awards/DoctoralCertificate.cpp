@@ -248,7 +248,7 @@ void DoctoralCertificate::typeClosingBlock(const CertificateCandidate &c, const 
 
 bool DoctoralCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::root() : m_pictureFolder;
+    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
     const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
     // Only the signature the box chooses: no fall-back to the other one.
     const QString signature =

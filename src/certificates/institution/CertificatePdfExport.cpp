@@ -8,7 +8,7 @@ namespace CertificatePdfExport {
 
 QString watermarkPath()
 {
-    const QString img = DataFolder::findNoCase(DataFolder::root(), QStringLiteral("img"));
+    const QString img = DataFolder::findNoCase(DataFolder::sharedRoot(), QStringLiteral("img"));
     return img.isEmpty() ? QString() : DataFolder::findNoCase(img, QStringLiteral("mcwm.jpg"));
 }
 

@@ -320,7 +320,7 @@ void Institution003Certificate::typeLowerPart(const CertificateCandidate &c, con
 bool Institution003Certificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor,
                                               QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::root() : m_pictureFolder;
+    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
     const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
     if (!seal.isEmpty() && !CertificatePieces::placePicture(cursor, seal, 3.65, 10, {}, message))
         return false;

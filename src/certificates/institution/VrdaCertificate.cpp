@@ -291,7 +291,7 @@ void VrdaCertificate::typeDateLines(const CertificateSettings &s, DocumentCursor
 
 bool VrdaCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::root() : m_pictureFolder;
+    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
     // Only the signature the box chooses: no fall-back to the other one.
     const QString signature =
         DataFolder::findNoCase(folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));

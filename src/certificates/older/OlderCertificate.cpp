@@ -139,7 +139,7 @@ bool OlderCertificate::build(const CertificateCandidate &candidate, const Certif
 
 bool OlderCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message) const
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::root() : m_pictureFolder;
+    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
     const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
     if (!seal.isEmpty() && !CertificatePieces::placePicture(cursor, seal, 3.65, 10.1, {}, message))
         return false;

@@ -229,7 +229,7 @@ void ApplyAppearance(QWidget *window)
 
     if (DataFolder::root().isEmpty() || window->findChild<QObject *>(QStringLiteral("Picture"), Qt::FindDirectChildrenOnly))
         return;
-    const QString picture = DataFolder::findNoCase(DataFolder::root(), QStringLiteral("backpic.jpg"));
+    const QString picture = DataFolder::findNoCase(DataFolder::sharedRoot(), QStringLiteral("backpic.jpg"));
     QPixmap pixmap;
     if (!picture.isEmpty() && pixmap.load(picture))
         new BackgroundPicture(window, pixmap);

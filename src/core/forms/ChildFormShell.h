@@ -152,5 +152,6 @@ private:
     bool m_closeBlocked = false;
     bool m_centred = false;
     bool m_active = false;
-    QPointer<QMdiSubWindow> m_subWindow;
+    // Only compared with event targets, never cast back: it may be in the middle of its destruction.
+    QPointer<QObject> m_subWindow;
 };

@@ -10,8 +10,10 @@
 #include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/Program.h"
+#include "platform/files/DataFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -72,6 +74,11 @@ Startup::Outcome Startup::run()
     m_session.gIniFile = StartupSettings::iniPath();
     if (!QFileInfo::exists(m_session.gIniFile))
         return showSettings();
+    if (!StartupSettings::restrictToOwner(m_session.gIniFile))
+        MsgBox(QStringLiteral("The settings file %1 holds the database password and other users of this computer "
+                              "may read it: its mode could not be set to 0600 (read and write by its owner only).")
+                   .arg(QDir::toNativeSeparators(m_session.gIniFile)),
+               MsgButtons::Ok, MsgIcon::Exclamation);
     const StartupSettings::Values settings = StartupSettings::read(m_session.gIniFile);
     m_session.gIniDbPath = settings.dbPath;
     m_session.gIniServer = settings.server;
@@ -92,6 +99,15 @@ Startup::Outcome Startup::run()
     if (!StartupSettings::isValidUnitCode(settings.unitCode)) {
         MsgBox(QStringLiteral("The institution code UNITCODE=%1 in Quillora.INI must be three letters or digits")
                    .arg(settings.unitCode),
+               MsgButtons::Ok, MsgIcon::Critical);
+        return end(1);
+    }
+
+    const QString shared = StartupSettings::sharedFolder(m_session.gIniFile);
+    QString why;
+    if (!shared.isEmpty() && !DataFolder::setSharedRoot(shared, &why)) {
+        MsgBox(QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) %2: DQX ends now.")
+                   .arg(QDir::toNativeSeparators(shared), why),
                MsgButtons::Ok, MsgIcon::Critical);
         return end(1);
     }

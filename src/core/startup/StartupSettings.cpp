@@ -3,6 +3,8 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace StartupSettings {
@@ -24,6 +26,14 @@ QString sectionName()
 QString iniPath()
 {
     return DataFolder::path(QStringLiteral("Quillora.INI"));
+}
+
+bool restrictToOwner(const QString &path)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    return !(now & others) || QFile::setPermissions(path, now & ~others);
 }
 
 std::optional<QString> encodePassword(const QString &typed)
@@ -64,6 +74,11 @@ Values read(const QString &path)
     if (values.unitCode.isEmpty())
         values.unitCode = QStringLiteral("9999");
     return values;
+}
+
+QString sharedFolder(const QString &path)
+{
+    return IniFile(path).value(sectionName(), key("SHAREDFOLDER")).trimmed();
 }
 
 bool isValidUnitCode(const QString &code)

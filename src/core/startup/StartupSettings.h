@@ -7,7 +7,8 @@
 // The settings file "Quillora.INI" in the data folder: section "APATH" names the database
 // ("DBASEPATH" = "SQLITE" or "PGSQL"; for PostgreSQL "SERVERNAME" = host[:port], "USERNAME",
 // "PASSWORD" encoded; "UNITCODE" the institution code a new database's CONTROL row starts
-// with); section "INSTITUTIONS" maps institution codes to display names.
+// with; "SHAREDFOLDER" the folder several operators share); section "INSTITUTIONS" maps
+// institution codes to display names.
 namespace StartupSettings {
 
 // The settings file's path in the data folder.
@@ -18,6 +19,10 @@ QString iniPath();
 std::optional<QString> encodePassword(const QString &typed);
 QString decodePassword(const QString &stored);
 
+// The settings file holds the server password: takes every right of other users from it. False
+// when it keeps them (the file is not ours to change).
+bool restrictToOwner(const QString &path);
+
 struct Values
 {
     QString dbPath;   // "DBASEPATH" as written
@@ -27,6 +32,9 @@ struct Values
     QString unitCode; // "UNITCODE" trimmed and in capitals; "9999" when missing
 };
 Values read(const QString &path);
+
+// "SHAREDFOLDER" trimmed: the folder several operators share; empty when the operator shares nothing.
+QString sharedFolder(const QString &path);
 
 // An institution code the settings file may give: three letters or digits, or "9999".
 bool isValidUnitCode(const QString &code);

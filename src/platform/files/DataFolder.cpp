@@ -3,12 +3,38 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 QString &rootPath()
 {
     static QString path;
     return path;
+}
+
+QString &sharedPath()
+{
+    static QString path;
+    return path;
+}
+
+// Folders and pictures every operator of a shared folder reads and writes alike.
+bool isSharedName(const QStringList &parts)
+{
+    static const QStringList folders{QStringLiteral("Photos"), QStringLiteral("config"), QStringLiteral("fonts"),
+                                     QStringLiteral("img")};
+    static const QStringList pictures{QStringLiteral("seal.jpg"), QStringLiteral("vc.jpg"),
+                                      QStringLiteral("vcm.jpg"), QStringLiteral("regsign.jpg"),
+                                      QStringLiteral("ms.jpg"), QStringLiteral("backpic.jpg")};
+    if (parts.isEmpty())
+        return false;
+    const QString &first = parts.first();
+    if (folders.contains(first, Qt::CaseInsensitive))
+        return true;
+    if (parts.size() == 1)
+        return pictures.contains(first, Qt::CaseInsensitive);
+    return first.compare(QLatin1String("CSV"), Qt::CaseInsensitive) == 0
+        && parts.at(1).compare(QLatin1String("DCPDF"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -26,6 +52,7 @@ QString DataFolder::resolve(const QStringList &arguments)
 void DataFolder::setRoot(const QString &path)
 {
     rootPath() = QDir::cleanPath(path);
+    sharedPath().clear();
     QDir().mkpath(rootPath());
 }
 
@@ -34,9 +61,34 @@ QString DataFolder::root()
     return rootPath();
 }
 
+bool DataFolder::setSharedRoot(const QString &path, QString *why)
+{
+    QString ignored;
+    QString &reason = why ? *why : ignored;
+    const QString folder = QDir::cleanPath(QDir(rootPath()).absoluteFilePath(path));
+    if (!QFileInfo(folder).isDir()) {
+        reason = QStringLiteral("does not exist");
+        return false;
+    }
+    // A trial file, since the mode bits do not tell what a network share lets us write.
+    QTemporaryFile trial(folder + QStringLiteral("/.dqx-write-test-XXXXXX"));
+    if (!trial.open()) {
+        reason = QStringLiteral("cannot be written");
+        return false;
+    }
+    sharedPath() = folder;
+    return true;
+}
+
+QString DataFolder::sharedRoot()
+{
+    return sharedPath().isEmpty() ? rootPath() : sharedPath();
+}
+
 QString DataFolder::path(const QString &name)
 {
-    return rootPath() + QLatin1Char('/') + name;
+    const bool shared = isSharedName(QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts));
+    return (shared ? sharedRoot() : rootPath()) + QLatin1Char('/') + name;
 }
 
 QString DataFolder::ensureFolder(const QString &name)

@@ -5,18 +5,29 @@
 #include <optional>
 
 // The data folder holds the settings file, marker files, the database, photos, reports and
-// every other file the program reads or writes. Set once at start (or by a test).
+// every other file the program reads or writes, except what a shared folder takes. Set once at
+// start (or by a test).
 class DataFolder
 {
 public:
     // --home DIR on the command line, else DQX_HOME, else ~/.local/share/dqx.
     static QString resolve(const QStringList &arguments);
+    // Sets the data folder (creating it) and forgets any shared folder.
     static void setRoot(const QString &path);
     static QString root();
 
-    // Path of a file or folder directly under the data folder.
+    // Several operators share one set of photographs, depository PDFs, pictures, config/ and fonts/
+    // in the folder "[APATH] SHAREDFOLDER" names; without one they lie in the data folder. A relative
+    // path is taken from the data folder. False, with why, when the folder is missing or cannot be
+    // written: nothing is changed then.
+    static bool setSharedRoot(const QString &path, QString *why = nullptr);
+    // The folder of the shared files and of the pictures (seal.jpg, vc.jpg, img/, ...).
+    static QString sharedRoot();
+
+    // Path of a file or folder under the data folder; Photos, CSV/DCPDF, config, fonts, img and the
+    // pictures, with what lies below them, under the shared folder.
     static QString path(const QString &name);
-    // Creates a sub-folder of the data folder when missing and returns its path.
+    // Creates a sub-folder of path(name) when missing and returns its path.
     static QString ensureFolder(const QString &name);
 
     // True when the name is a plain file name: no '/', '\\' or "..", not empty.

@@ -10,6 +10,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -232,6 +234,14 @@ private slots:
             << QByteArray("[APATH]\nDBASEPATH=SQLSRVR\n") << "CONVO.DBS" << -1
             << QStringList{QStringLiteral("The database type SQLSRVR cannot be used here: choose SQLITE or PGSQL"),
                            kTerminated};
+        QTest::newRow("missing shared folder")
+            << QByteArray("[APATH]\nDBASEPATH=SQLITE\nSHAREDFOLDER=/no/such/share\n") << "CONVO.DBS" << -1
+            << QStringList{QStringLiteral("The shared folder /no/such/share (SHAREDFOLDER in Quillora.INI) does not "
+                                          "exist: DQX ends now.")};
+        QTest::newRow("shared folder not writable")
+            << QByteArray("[APATH]\nDBASEPATH=SQLITE\nSHAREDFOLDER=/proc\n") << "CONVO.DBS" << -1
+            << QStringList{QStringLiteral("The shared folder /proc (SHAREDFOLDER in Quillora.INI) cannot be written: "
+                                          "DQX ends now.")};
         QTest::newRow("institution code of four")
             << QByteArray("[APATH]\nDBASEPATH=SQLITE\nUNITCODE=0027\n") << "CONVO.DBS" << -1
             << QStringList{QStringLiteral("The institution code UNITCODE=0027 in Quillora.INI must be three letters or digits")};
@@ -252,6 +262,36 @@ private slots:
         QCOMPARE(m_dialogs->texts(), texts);
         QVERIFY(m_dialogs->programEnded());
         QVERIFY(!QFile::exists(m_home->file(QStringLiteral("DATABASE/CONVO.sqlite"))));
+    }
+
+    // The shared folder the settings name takes the shared files; the rest stays in the data folder.
+    void usesTheSharedFolder()
+    {
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = '3.3.4'")));
+        QTemporaryDir shared;
+        m_home->write(QStringLiteral("Quillora.INI"),
+                      "[APATH]\nDBASEPATH=SQLITE\nSHAREDFOLDER=" + shared.path().toUtf8() + "\n");
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList());
+        QCOMPARE(DataFolder::path(QStringLiteral("Photos")), shared.filePath(QStringLiteral("Photos")));
+        QCOMPARE(DataFolder::path(QStringLiteral("Backup")), m_home->file(QStringLiteral("Backup")));
+    }
+
+    // The settings file holds the server password: a hand-written one that others may read or
+    // change is made the owner's alone at start.
+    void keepsTheSettingsFileToItsOwner()
+    {
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = '3.3.4'")));
+        const QString ini = m_home->file(QStringLiteral("Quillora.INI"));
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(ini, owner | others));
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList());
+        QCOMPARE(QFile::permissions(ini) & (owner | others | QFileDevice::ExeOwner), owner);
     }
 
     // A database that holds tables but not CONTROL is not the program's: number, text, end.

@@ -1,6 +1,7 @@
 #include "platform/files/DataFolder.h"
 #include "support/TestDataFolder.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_DataFolder : public QObject
@@ -43,6 +44,56 @@ private slots:
         QCOMPARE(DataFolder::findNoCase(home.file(QStringLiteral("Photos")), QStringLiteral("r1.jpg")),
                  home.file(QStringLiteral("Photos/R1.JPG")));
         QVERIFY(DataFolder::findNoCase(home.file(QStringLiteral("Photos")), QStringLiteral("r2.jpg")).isEmpty());
+    }
+
+    // With a shared folder, what several operators share lies there; the rest stays in the data folder.
+    void placesSharedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shared");
+        for (const char *name : {"Photos", "photos/R1.JPG", "CSV/DCPDF", "CSV/DCPDF/DC_003_R1_F_2023_R.pdf",
+                                 "config/online.ini", "fonts", "img/mcwm.jpg", "seal.jpg", "VC.JPG", "vcm.jpg",
+                                 "regsign.jpg", "ms.jpg", "backpic.jpg"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        for (const char *name : {"Quillora.INI", "CONVO.DBS", "DATABASE", "Backup", "REP001.Prn", "Workbooks",
+                                 "CSV", "CSV/CNVAPPDATA.csv", "DBFS", "R1.jpg"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+    void placesSharedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shared);
+        TestDataFolder home;
+        QCOMPARE(DataFolder::path(name), home.file(name));
+        QTemporaryDir sharedFolder;
+        QVERIFY(DataFolder::setSharedRoot(sharedFolder.path()));
+        QCOMPARE(DataFolder::path(name), shared ? sharedFolder.filePath(name) : home.file(name));
+        QCOMPARE(DataFolder::sharedRoot(), sharedFolder.path());
+        // A new data folder starts without one.
+        TestDataFolder other;
+        QCOMPARE(DataFolder::path(name), other.file(name));
+    }
+
+    void refusesUnusableSharedFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QStringLiteral("no-such-folder") << QStringLiteral("does not exist");
+        QTest::newRow("a file") << QStringLiteral("Quillora.INI") << QStringLiteral("does not exist");
+        // No one, not even the superuser, makes files in /proc.
+        QTest::newRow("not writable") << QStringLiteral("/proc") << QStringLiteral("cannot be written");
+    }
+    void refusesUnusableSharedFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, why);
+        TestDataFolder home;
+        home.write(QStringLiteral("Quillora.INI"));
+        QString reason;
+        QVERIFY(!DataFolder::setSharedRoot(folder, &reason));
+        QCOMPARE(reason, why);
+        QCOMPARE(DataFolder::sharedRoot(), home.path());
+        QCOMPARE(DataFolder::path(QStringLiteral("Photos")), home.file(QStringLiteral("Photos")));
     }
 };
 

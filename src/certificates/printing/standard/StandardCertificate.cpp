@@ -369,7 +369,7 @@ void StandardCertificate::typeSealAndAddress(const CertificateCandidate &c, cons
 
 bool StandardCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::root() : m_pictureFolder;
+    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
     struct Picture
     {
         QString path;

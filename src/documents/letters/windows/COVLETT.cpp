@@ -94,7 +94,7 @@ void COVLETT::Gen_Report_Data_Ver()
 bool COVLETT::loadLetterhead(Letterhead &letterhead)
 {
     QString message;
-    if (letterhead.load(DataFolder::root(), &message) && Letterhead::checkFont(&message))
+    if (letterhead.load(DataFolder::sharedRoot(), &message) && Letterhead::checkFont(&message))
         return true;
     MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;

@@ -252,12 +252,12 @@ private slots:
         QCOMPARE(world.rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
 
         // With a layout: a run that cannot be started twice and whose window stays open.
-        TestLayout *layout = nullptr;
+        int built = 0; // the layout lives for one run: count its sheets here
         int closeRefused = 0;
-        CertificateLayouts::registerLayout(QStringLiteral("Gen_Data_Report"), [&layout, &closeRefused, &world, w] {
+        CertificateLayouts::registerLayout(QStringLiteral("Gen_Data_Report"), [&built, &closeRefused, &world, w] {
             auto made = std::make_unique<TestLayout>();
-            layout = made.get();
-            made->sideEffect = [&closeRefused, &world, w](const CertificateCandidate &) {
+            made->sideEffect = [&built, &closeRefused, &world, w](const CertificateCandidate &) {
+                ++built;
                 world.main->DoCommand(QStringLiteral("print"));
                 if (!w->closeForm())
                     ++closeRefused;
@@ -267,8 +267,7 @@ private slots:
         world.dialogs.clearShown();
         world.dialogs.answer(MsgAnswer::Yes);
         world.main->DoCommand(QStringLiteral("print"));
-        QVERIFY(layout);
-        QCOMPARE(layout->built.size(), 1);
+        QCOMPARE(built, 1);
         QCOMPARE(closeRefused, 1);
         QCOMPARE(world.output.printed, 1);
         QCOMPARE(world.dialogs.texts(), QStringList({QStringLiteral("Is certificate printed Successfully?"),
