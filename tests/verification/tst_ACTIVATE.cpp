@@ -149,6 +149,25 @@ private slots:
         QCOMPARE(f.convo("factive", regNo), written);
     }
 
+    void notChangedNamesTwentyNumbers()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        for (int i = 10; i < 35; ++i)
+            f.exec("insert into convo (fregno, fname, fdegree, fcollcode, fconvocode, ffeepaid) "
+                   "values (?, 'N', 'BCOM', '07', '024', 'T')",
+                   {QStringLiteral("S%1").arg(i)});
+        f.enter(Qt::Key_F5, {QStringLiteral("BCOM"), QStringLiteral("07"), QStringLiteral("07")});
+        QCOMPARE(f.grid()->dataRowCount(), 26);
+        QVERIFY(f.exec("update convo set fcertno = 'A1' || fregno where fregno like 'S%'"));
+        f.key(Qt::Key_F6);
+        QStringList first;
+        for (int i = 10; i < 30; ++i)
+            first << QStringLiteral("S%1").arg(i);
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("These register numbers were not changed (not fee-paid, "
+                                                      "already certified or of another degree): ") +
+                                           first.join(QStringLiteral(", ")) + QStringLiteral(" and 5 more"));
+    }
+
     void headerChecks()
     {
         Fixture f(QStringLiteral("sqlite"));

@@ -1,5 +1,6 @@
 #include "ACTIVATE.h"
 
+#include "core/forms/ListedNames.h"
 #include "core/session/Session.h"
 
 #include <QCheckBox>
@@ -143,7 +144,7 @@ QString ACTIVATE::notChangedMessage(const QStringList &regNos) const
 {
     return QStringLiteral("These register numbers were not changed (not fee-paid, already certified or of another "
                           "degree): ") +
-           regNoList(regNos);
+           listedNames(regNos);
 }
 
 GridEntryOutcome ACTIVATE::deleteGroup()
