@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +27,24 @@ inline QSqlDatabase benchDatabase(const QTemporaryDir &dir, const std::function<
         return {};
     }
     return opened.db;
+}
+
+// The degree BSC (Bachelor of Science, Physics) and colleges "0001" .. of one town, "College
+// number 1" ..; false when a row cannot be written.
+inline bool addScienceColleges(const QSqlDatabase &db, int collegeCount)
+{
+    if (!Sql::execute(db, QStringLiteral("INSERT INTO degree (fdegree, fdescpn, fspecial) VALUES ('BSC', "
+                                         "'Bachelor of Science', 'Physics')")))
+        return false;
+    QSqlQuery rows(db);
+    rows.prepare(QStringLiteral("INSERT INTO college (fcollcode, fcollname, ftown) VALUES (?, ?, 'Mysuru')"));
+    for (int c = 0; c < collegeCount; ++c) {
+        rows.addBindValue(QStringLiteral("%1").arg(c + 1, 4, 10, QLatin1Char('0')));
+        rows.addBindValue(QStringLiteral("College number %1").arg(c + 1));
+        if (!rows.exec())
+            return false;
+    }
+    return true;
 }
 
 // Keeps the process on the core it started on: the targets are quoted for one core.

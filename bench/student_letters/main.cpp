@@ -30,17 +30,9 @@ constexpr int collegeCount = 50;
 bool fill(const QSqlDatabase &db, int candidateCount)
 {
     Transaction transaction(db);
-    QSqlQuery rows(db);
-    if (!Sql::exec(rows, QStringLiteral("INSERT INTO degree (fdegree, fdescpn, fspecial) VALUES ('BSC', "
-                                        "'Bachelor of Science', 'Physics')")))
+    if (!addScienceColleges(db, collegeCount))
         return false;
-    rows.prepare(QStringLiteral("INSERT INTO college (fcollcode, fcollname, ftown) VALUES (?, ?, 'Mysuru')"));
-    for (int c = 0; c < collegeCount; ++c) {
-        rows.addBindValue(QStringLiteral("%1").arg(c + 1, 4, 10, QLatin1Char('0')));
-        rows.addBindValue(QStringLiteral("College number %1").arg(c + 1));
-        if (!rows.exec())
-            return false;
-    }
+    QSqlQuery rows(db);
     rows.prepare(QStringLiteral(
         "INSERT INTO convo (fregno, fdegree, fcollcode, fconvocode, fname, fyear, fclasscode, factive, fcertno, "
         "fprintdate, fspecial, faddr1, faddr2, faddr3, fmobile) VALUES (?, 'BSC', ?, 'C26', ?, '2025', 'FC', 'T', ?, "

@@ -51,13 +51,17 @@ private slots:
         // Outside the range (no college master): not scanned, but its null flag becomes '0'.
         QVERIFY(addCandidate(db, QStringLiteral("R009"), QStringLiteral("BSC"), QStringLiteral("0099"), QStringLiteral("C26")));
         QVERIFY(addCandidate(db, QStringLiteral("X001"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C25")));
+        // A photograph named in other letter case counts.
+        QVERIFY(addCandidate(db, QStringLiteral("R003"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26")));
         w.folder.write(QStringLiteral("Photos/R001.jpg"), "x");
+        w.folder.write(QStringLiteral("Photos/r003.JPEG"), "x");
         const QString photos = w.folder.file(QStringLiteral("Photos"));
 
         ActivatedListResult result = writeActivatedList(w.target(), activated(photos, true));
         QVERIFY(result.outcome.written());
         QCOMPARE(w.flag(QStringLiteral("R001")), QStringLiteral("1"));
         QCOMPARE(w.flag(QStringLiteral("R002")), QStringLiteral("0"));
+        QCOMPARE(w.flag(QStringLiteral("R003")), QStringLiteral("1"));
         QCOMPARE(w.flag(QStringLiteral("R009")), QStringLiteral("0"));
         QCOMPARE(w.flag(QStringLiteral("X001")), QStringLiteral("null"));
         QStringList lines = w.lines();

@@ -112,11 +112,60 @@ private slots:
         f.typeKeys(QStringLiteral("R7"));
         f.key(Qt::Key_Tab);
         QCOMPARE(f.grid()->cellText(2, 1), QStringLiteral("NAME R7"));
-        f.key(Qt::Key_Tab);
-        f.key(Qt::Key_Space);
         f.key(Qt::Key_F6);
         QCOMPARE(f.dialogs.texts().size(), 2);
         QCOMPARE(f.convo("factive", "R7"), QStringLiteral("T"));
+    }
+
+    // Only a cleared box withdraws: a typed number saved without touching "Activate?" is released,
+    // and its box shows it once the number is looked up.
+    void aTypedNumberIsReleasedUnlessCleared_data()
+    {
+        QTest::addColumn<QString>("regNo");
+        QTest::addColumn<QList<int>>("keys"); // after the number, before F6
+        QTest::addColumn<QString>("shown");   // the box at F6
+        QTest::addColumn<QString>("written");
+        QTest::newRow("looked up") << "R7" << QList<int>{Qt::Key_Tab} << "1" << "T";
+        QTest::newRow("already released") << "R1" << QList<int>{Qt::Key_Tab} << "1" << "T";
+        QTest::newRow("saved in the cell") << "R7" << QList<int>{} << "0" << "T";
+        QTest::newRow("cleared") << "R1" << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << "0" << "F";
+    }
+    void aTypedNumberIsReleasedUnlessCleared()
+    {
+        QFETCH(QString, regNo);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        Fixture f(QStringLiteral("sqlite"));
+        f.enter(Qt::Key_F4, {QStringLiteral("BCOM"), QStringLiteral("50"), QStringLiteral("50")});
+        QCOMPARE(QApplication::focusWidget(), f.grid());
+        f.typeKeys(regNo);
+        for (int k : keys)
+            f.key(Qt::Key(k));
+        QCOMPARE(f.grid()->cellText(3, 1), shown);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.convo("factive", regNo), written);
+    }
+
+    void notChangedNamesTwentyNumbers()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        for (int i = 10; i < 35; ++i)
+            f.exec("insert into convo (fregno, fname, fdegree, fcollcode, fconvocode, ffeepaid) "
+                   "values (?, 'N', 'BCOM', '07', '024', 'T')",
+                   {QStringLiteral("S%1").arg(i)});
+        f.enter(Qt::Key_F5, {QStringLiteral("BCOM"), QStringLiteral("07"), QStringLiteral("07")});
+        QCOMPARE(f.grid()->dataRowCount(), 26);
+        QVERIFY(f.exec("update convo set fcertno = 'A1' || fregno where fregno like 'S%'"));
+        f.key(Qt::Key_F6);
+        QStringList first;
+        for (int i = 10; i < 30; ++i)
+            first << QStringLiteral("S%1").arg(i);
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("These register numbers were not changed (not fee-paid, "
+                                                      "already certified or of another degree): ") +
+                                           first.join(QStringLiteral(", ")) + QStringLiteral(" and 5 more"));
     }
 
     void headerChecks()

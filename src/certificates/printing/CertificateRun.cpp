@@ -8,6 +8,7 @@
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FolderIndex.h"
 
 #include <QLocale>
 
@@ -17,6 +18,19 @@ double inchesAsPoints(double inches)
 {
     // The page set-up takes single-precision inches.
     return pointsFromInches(double(float(inches)));
+}
+
+template <typename Find>
+QString firstPhoto(const QString &regNo, Find find)
+{
+    if (!DataFolder::isPlainName(regNo))
+        return {};
+    for (const char *extension : {".jpg", ".jpeg", ".bmp"}) {
+        const QString found = find(regNo + QLatin1String(extension));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
 }
 
 int partCount(const QString &name)
@@ -33,14 +47,12 @@ CertificateRun::CertificateRun(Context context, CertificateRunHost &host, Certif
 
 QString CertificateRun::findPhoto(const QString &folder, const QString &regNo)
 {
-    if (!DataFolder::isPlainName(regNo))
-        return {};
-    for (const char *extension : {".jpg", ".jpeg", ".bmp"}) {
-        const QString found = DataFolder::findNoCase(folder, regNo + QLatin1String(extension));
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
+    return firstPhoto(regNo, [&](const QString &name) { return DataFolder::findNoCase(folder, name); });
+}
+
+QString CertificateRun::findPhoto(const FolderIndex &photos, const QString &regNo)
+{
+    return firstPhoto(regNo, [&](const QString &name) { return photos.find(name); });
 }
 
 bool CertificateRun::namesMatch(const QString &name, const QString &nameKannada)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class FolderIndex;
 struct Document;
 
 // What a certificate run asks of its window: messages, questions, the output of each
@@ -84,6 +85,8 @@ public:
     // The first existing photo of a register number: .jpg, .jpeg, then .bmp, found without
     // regard to case; empty when none or when the number would leave the folder.
     static QString findPhoto(const QString &folder, const QString &regNo);
+    // The same from a folder read once, for a run that looks up a whole range of numbers.
+    static QString findPhoto(const FolderIndex &photos, const QString &regNo);
     // Both names split at single blanks give the same count of parts.
     static bool namesMatch(const QString &name, const QString &nameKannada);
     // "dd/mm/yyyy" as a valid date, else a null date.

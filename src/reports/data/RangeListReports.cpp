@@ -7,7 +7,9 @@
 #include "core/session/Session.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FolderIndex.h"
 
+#include <QMap>
 #include <QSqlQuery>
 
 namespace {
@@ -26,34 +28,57 @@ const QString rangeJoin = QStringLiteral(" from convo c join college g on g.fcol
                                          " join degree d on d.fdegree = c.fdegree"
                                          " where c.fdegree between ? and ? and c.fcollcode between ? and ?");
 
-// Sets every scanned candidate's photo flag, and the convocation's unscanned ones to '0'.
-bool scanPhotos(const QSqlDatabase &db, const ActivatedListSelection &s, const QList<std::pair<QString, QString>> &rows,
+// A scanned candidate: the key of its row and the photo flag stored before the scan.
+struct ScannedCandidate
+{
+    QString regNo;
+    QString degree;
+    QString flag;
+};
+
+// Looks for every candidate's photograph in one read of the folder, then stores the flags in one
+// short transaction: the convocation's unscanned candidates '0', and each scanned candidate's
+// flag where it changed. Other operators can save while the folder is read.
+bool scanPhotos(const QSqlDatabase &db, const ActivatedListSelection &s, const QList<ScannedCandidate> &rows,
                 QSqlError &error)
 {
+    const FolderIndex photos(s.photoFolder);
+    // flag -> degree -> register numbers to write
+    QMap<QString, QMap<QString, QStringList>> changes;
+    for (const ScannedCandidate &row : rows) {
+        const QString flag = CertificateRun::findPhoto(photos, row.regNo).isEmpty() ? QStringLiteral("0")
+                                                                                     : QStringLiteral("1");
+        // An unscanned flag turns '0' below.
+        if (flag != (row.flag.isEmpty() ? QStringLiteral("0") : row.flag))
+            changes[flag][row.degree] << row.regNo;
+    }
+
     Transaction transaction(db, Transaction::Mode::Writing);
     if (!transaction.isActive()) {
         error = transaction.error();
         return false;
     }
-    QSqlQuery update(db);
-    if (!Sql::exec(update, QStringLiteral("update convo set isexist = '0' where isexist is null and fconvocode = ?"),
-                   {s.convoCode})) {
-        error = update.lastError();
+    if (!Sql::execute(db, QStringLiteral("update convo set isexist = '0' where isexist is null and fconvocode = ?"),
+                      {s.convoCode}, &error))
         return false;
-    }
-    if (!update.prepare(QStringLiteral("update convo set isexist = ? where fregno = ? and fdegree = ? and fconvocode = ?"))) {
-        error = update.lastError();
-        return false;
-    }
-    for (const auto &[regNo, degree] : rows) {
-        const bool found = !CertificateRun::findPhoto(s.photoFolder, regNo).isEmpty();
-        update.addBindValue(found ? QStringLiteral("1") : QStringLiteral("0"));
-        update.addBindValue(regNo);
-        update.addBindValue(degree);
-        update.addBindValue(s.convoCode);
-        if (!update.exec()) {
-            error = update.lastError();
-            return false;
+    // Numbers go in bound batches: one pass over CONVO per batch rather than one per candidate
+    // (the number first, the cheapest test of a row).
+    constexpr qsizetype batchSize = 1000;
+    for (auto flag = changes.cbegin(); flag != changes.cend(); ++flag) {
+        for (auto degree = flag->cbegin(); degree != flag->cend(); ++degree) {
+            for (qsizetype from = 0; from < degree->size(); from += batchSize) {
+                const QStringList batch = degree->mid(from, batchSize);
+                QVariantList values{flag.key()};
+                for (const QString &regNo : batch)
+                    values << regNo;
+                values << s.convoCode << degree.key();
+                if (!Sql::execute(db,
+                                  QStringLiteral("update convo set isexist = ? where fregno in (")
+                                      + QStringList(batch.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                                      + QStringLiteral(") and fconvocode = ? and fdegree = ?"),
+                                  values, &error))
+                    return false;
+            }
         }
     }
     if (!transaction.commit()) {
@@ -89,15 +114,15 @@ ActivatedListResult writeActivatedList(const ReportTarget &target, const Activat
     QVariantList values = rangeValues(s.ranges);
     values << s.convoCode;
     QSqlQuery range(db);
-    if (!Sql::exec(range, QStringLiteral("select c.fregno, c.fdegree") + rangeJoin + active
+    if (!Sql::exec(range, QStringLiteral("select c.fregno, c.fdegree, coalesce(c.isexist, '')") + rangeJoin + active
                               + QStringLiteral(" and c.fconvocode = ?"),
                    values)) {
         result.outcome = closeReport(writer, ReportOutcome::failed(range.lastError()));
         return result;
     }
-    QList<std::pair<QString, QString>> rows;
+    QList<ScannedCandidate> rows;
     while (range.next())
-        rows.append({range.value(0).toString(), range.value(1).toString()});
+        rows.append({range.value(0).toString(), range.value(1).toString(), range.value(2).toString()});
     if (range.lastError().isValid()) {
         result.outcome = closeReport(writer, ReportOutcome::failed(range.lastError()));
         return result;

@@ -32,8 +32,8 @@ struct ActivatedListResult
     bool noCandidates = false;
 };
 
-// Scans Photos for every candidate of the range, storing ISEXIST '1' or '0' (unscanned
-// candidates of the convocation '0'), all in one transaction, then writes the list.
+// Scans Photos (read once) for every candidate of the range, then stores ISEXIST '1' or '0'
+// (unscanned candidates of the convocation '0') in one short transaction, then writes the list.
 ActivatedListResult writeActivatedList(const ReportTarget &target, const ActivatedListSelection &selection);
 
 // The fee-paid candidates of every convocation in the ranges, grouped by convocation.

@@ -2,12 +2,13 @@
 
 #include "core/forms/GridEntryWrite.h"
 #include "platform/db/Sql.h"
+#include "verification/data/Uncertified.h"
 
 #include <QSet>
 
 namespace {
 // Fee-paid, uncertified, in the convocation; takes the convocation as its one value.
-const QString kReleasable = QStringLiteral("ffeepaid = 'T' and coalesce(fcertno,'') = '' and fconvocode = ?");
+const QString kReleasable = QStringLiteral("ffeepaid = 'T' and ") + kUncertified + QStringLiteral(" and fconvocode = ?");
 
 QString code(const QString &text)
 {
@@ -60,8 +61,8 @@ std::optional<GridEntryGroup> ActivationStore::list(const QString &degree, const
     const QString sql = QStringLiteral(
         "select convo.fregno, convo.fname, convo.factive, degree.fdescpn, convo.fdegree from convo "
         "join degree on convo.fdegree = degree.fdegree join college on convo.fcollcode = college.fcollcode "
-        "where convo.fdegree = ? and convo.fcollcode between ? and ? and convo.ffeepaid = 'T' "
-        "and coalesce(convo.fcertno,'') = '' and convo.fconvocode = ? order by convo.fregno");
+        "where convo.fdegree = ? and convo.fcollcode between ? and ? and ") +
+                        kReleasable + QStringLiteral(" order by convo.fregno");
     return listGridEntryGroup(
         m_db, sql, {code(degree), code(fromCollege), code(toCollege), m_convoCode}, {4, 3},
         [](const QSqlQuery &query) {

@@ -2,10 +2,11 @@
 
 #include "core/forms/GridEntryWrite.h"
 #include "platform/db/Sql.h"
+#include "verification/data/Uncertified.h"
 
 namespace {
 // Uncertified, not activated, in the convocation; takes the convocation as its one value.
-const QString kOpen = QStringLiteral("coalesce(fcertno,'') = '' and coalesce(factive,'') <> 'T' and fconvocode = ?");
+const QString kOpen = kUncertified + QStringLiteral(" and coalesce(factive,'') <> 'T' and fconvocode = ?");
 
 QString code(const QString &text)
 {
@@ -56,8 +57,8 @@ std::optional<GridEntryGroup> FeeVerificationStore::list(const QString &degree, 
         "select convo.fregno, convo.fname, convo.ffeepaid, degree.fdescpn, college.fcollname, convo.fdegree, "
         "college.fcollcode from convo join degree on convo.fdegree = degree.fdegree "
         "join college on convo.fcollcode = college.fcollcode "
-        "where convo.fdegree = ? and convo.fcollcode = ? and coalesce(convo.fcertno,'') = '' "
-        "and coalesce(convo.factive,'') <> 'T' and convo.fconvocode = ? order by convo.fregno");
+        "where convo.fdegree = ? and convo.fcollcode = ? and ") +
+                        kOpen + QStringLiteral(" order by convo.fregno");
     return listGridEntryGroup(
         m_db, sql, {code(degree), code(college), m_convoCode}, {5, 3, 6, 4},
         [](const QSqlQuery &query) {
@@ -113,8 +114,8 @@ GridEntryOutcome FeeVerificationStore::deactivate(const QString &degree, const Q
     return writeGridEntry(m_db, [&](GridEntryOutcome &outcome) {
         outcome.changed = Sql::executeCount(m_db,
                                             QStringLiteral("update convo set factive = 'F' where fdegree = ? "
-                                                           "and fcollcode = ? and fconvocode = ? "
-                                                           "and coalesce(fcertno,'') = ''"),
+                                                           "and fcollcode = ? and fconvocode = ? and ") +
+                                                kUncertified,
                                             {code(degree), code(college), m_convoCode}, &outcome.error);
         return outcome.changed >= 0;
     });

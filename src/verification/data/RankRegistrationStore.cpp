@@ -2,6 +2,7 @@
 
 #include "core/forms/GridEntryWrite.h"
 #include "platform/db/Sql.h"
+#include "verification/data/Uncertified.h"
 
 namespace {
 QString code(const QString &text)
@@ -112,7 +113,8 @@ GridEntryOutcome RankRegistrationStore::save(const QString &degree, const QList<
             // A printed certificate keeps its date.
             if (Sql::executeCount(m_db,
                                   QStringLiteral("update convo set fdate = ? where fregno = ? and fdegree = ? "
-                                                 "and fconvocode = ? and coalesce(fcertno,'') = ''"),
+                                                 "and fconvocode = ? and ") +
+                                      kUncertified,
                                   {today, regNo, deg, m_convoCode}, &outcome.error) < 0)
                 return false;
             if (n == 0 || candidate == 0)

@@ -1,10 +1,14 @@
 #include "ACTIVATE.h"
 
+#include "core/forms/ListedNames.h"
 #include "core/session/Session.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
+constexpr int kActivateCol = 3;
+
 GridEntrySetup setup()
 {
     GridEntrySetup s;
@@ -14,7 +18,7 @@ GridEntrySetup setup()
     s.columns = {{QStringLiteral("Activate?"), 9.62, SpreadGrid::CellType::CheckBox, 0, false,
                   QStringLiteral("Enter Active or Inactive"), false}};
     s.focusList = QStringLiteral("T0,T1,T2");
-    s.selectAllCol = 3;
+    s.selectAllCol = kActivateCol;
     return s;
 }
 
@@ -34,6 +38,11 @@ ACTIVATE::ACTIVATE(QWidget *parent) : GridEntryForm(setup(), parent)
     addHeaderRow(QStringLiteral("Degree"), 0, QStringLiteral("Degree"), 50);
     addHeaderRow(QStringLiteral("From College"), 1, QStringLiteral("Starting College"), 51);
     addHeaderRow(QStringLiteral("To College"), 2, QStringLiteral("Ending College"), 52);
+    connect(spread(), &SpreadGrid::change, this, [this](int col, int row) {
+        if (col == kActivateCol && RowStatus(row) == QLatin1String("A"))
+            m_addRowBoxSet = true;
+    });
+    connect(chk(0), &QCheckBox::toggled, this, [this] { m_addRowBoxSet = true; });
 }
 
 ActivationStore ACTIVATE::store() const
@@ -102,11 +111,32 @@ HelpCondition ACTIVATE::gridHelp() const
     return store().regNoHelp(degree(), fromCollege(), toCollege());
 }
 
+bool ACTIVATE::LookupRegNo(int col, int row, int newCol, int newRow)
+{
+    const bool typed = RegNoEdited;
+    if (!GridEntryForm::LookupRegNo(col, row, newCol, newRow))
+        return false;
+    // A number typed into the add row comes up released, as the save writes it.
+    if (typed && col == 1 && newRow >= row && RowStatus(row) == QLatin1String("A")) {
+        spread()->setCellValue(kActivateCol, row, 1);
+        m_addRowBoxSet = true;
+    }
+    return true;
+}
+
+void ACTIVATE::restoreToolbar()
+{
+    GridEntryForm::restoreToolbar();
+    m_addRowBoxSet = false;
+}
+
 GridEntryOutcome ACTIVATE::saveRows(const QList<GridEntrySaveRow> &rows)
 {
     QList<ActivationStore::Mark> marks;
-    for (const GridEntrySaveRow &row : rows)
-        marks << ActivationStore::Mark{row.regNo(), row.ticked(3)};
+    for (const GridEntrySaveRow &row : rows) {
+        const bool unset = row.status == QLatin1String("A") && !m_addRowBoxSet;
+        marks << ActivationStore::Mark{row.regNo(), unset || row.ticked(kActivateCol)};
+    }
     return store().save(degree(), marks);
 }
 
@@ -114,7 +144,7 @@ QString ACTIVATE::notChangedMessage(const QStringList &regNos) const
 {
     return QStringLiteral("These register numbers were not changed (not fee-paid, already certified or of another "
                           "degree): ") +
-           regNoList(regNos);
+           listedNames(regNos);
 }
 
 GridEntryOutcome ACTIVATE::deleteGroup()

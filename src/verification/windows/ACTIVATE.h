@@ -23,10 +23,16 @@ protected:
     MsgIcon deleteIcon() const override { return MsgIcon::Information; }
     RegNoLookup lookUpRegNo(const QString &regNo) override;
     HelpCondition gridHelp() const override;
+    bool LookupRegNo(int col, int row, int newCol, int newRow) override;
+    void restoreToolbar() override;
 
 private:
     ActivationStore store() const;
     QString degree() const;
     QString fromCollege() const;
     QString toCollege() const;
+
+    // The add row's "Activate?" box was set, by its look-up or by the operator. Until then the
+    // row counts as ticked: only a cleared box withdraws a candidate.
+    bool m_addRowBoxSet = false;
 };
