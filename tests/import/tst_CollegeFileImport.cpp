@@ -267,6 +267,50 @@ private slots:
         QCOMPARE(count(tdb.db(), "convo") + count(tdb.db(), "college"), 0);
     }
 
+    // The file's rows are imported in code order, but a row is named by its record in the file,
+    // where the operator looks for it.
+    void rowNamedByItsRecordInTheFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("college without name") << int(DbfKind::Colleges) << "Record 2 C01: no name";
+        QTest::newRow("degree without description") << int(DbfKind::Degrees) << "Record 2 BA: no description";
+        QTest::newRow("student without name") << int(DbfKind::Students) << "Record 2 U1: no name";
+        QTest::newRow("student value too long")
+            << int(DbfKind::Students)
+            << "gSTU.cnv: record 3, fclassdesc: \"FIRST\" has 5 characters, at most 4\r"
+               "Nothing of this file was imported.";
+    }
+    void rowNamedByItsRecordInTheFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QString path;
+        switch (DbfKind(kind)) {
+        case DbfKind::Colleges:
+            path = save("gCOL.cnv", colleges({{"C02", "B COLLEGE", "TOWN"}, {"C01", "", "TOWN"}}));
+            break;
+        case DbfKind::Degrees:
+            path = save("gDEG.cnv", degrees({{"MA", "MASTER OF ARTS"}, {"BA", ""}}));
+            break;
+        case DbfKind::Students:
+            path = save("gSTU.cnv", students({{.fregno = "U3"},
+                                              {.fregno = "U1", .fname = ""},
+                                              {.fregno = "U2", .fclassdesc = expected.contains("FIRST") ? "FIRST" : "FC"}}));
+            break;
+        }
+        const CnvImportResult result =
+            CollegeFileImport(tdb.db(), signedInto("024")).importFile(path, DbfKind(kind));
+        if (result.outcome == CnvImportResult::Outcome::Failed) {
+            QCOMPARE(result.error, expected);
+        } else {
+            QCOMPARE(result.skipped.size(), 1);
+            QCOMPARE(result.skipped.first().text(), expected);
+        }
+    }
+
     // Another operator certifies the row while the question waits: the plan no longer holds, so
     // nothing of the file is written.
     void changeMadeMeanwhileStopsTheFile_data() { TestDatabase::addBackendColumn(); }

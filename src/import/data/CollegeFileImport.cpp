@@ -136,14 +136,15 @@ CnvImportResult CollegeFileImport::importCodes(const CnvFile &file, const QStrin
     result.total = file.rowCount();
     struct Row
     {
-        int record;
+        int position; // in the query's order, for the progress
+        int record;   // in the file, for the messages
         QString code;
         QString name;
         QString town;
     };
     QList<Row> rows;
     for (int r = 0; r < result.total; ++r) {
-        Row row{r + 1, codeValue(file.value(r, codeField)), backquoted(file.value(r, nameField)),
+        Row row{r + 1, file.recordNumber(r), codeValue(file.value(r, codeField)), backquoted(file.value(r, nameField)),
                 withTown ? file.value(r, QStringLiteral("ftown")) : QString()};
         if (row.name.trimmed().isEmpty()) {
             result.skipped.append({recordWhere(row.record), row.code,
@@ -175,7 +176,7 @@ CnvImportResult CollegeFileImport::importCodes(const CnvFile &file, const QStrin
     if (!present)
         return failed(failure(fileName, Sql::errorMessage(error, QStringLiteral(" "))));
     for (const Row &row : std::as_const(rows)) {
-        percent(row.record, result.total);
+        percent(row.position, result.total);
         if (present->contains(row.code))
             continue;
         const bool ok =
@@ -283,7 +284,7 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
     rows.reserve(result.total);
     for (int r = 0; r < result.total; ++r) {
         StudentRow row;
-        row.record = r + 1;
+        row.record = file.recordNumber(r);
         auto field = [&file, r](const char *name) { return file.value(r, QLatin1String(name)); };
         CandidateValues &v = row.values;
         v.regNo = codeValue(field("fregno"));
@@ -414,9 +415,9 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
         const StudentRow &row = rows.at(i);
         const Action &action = plan.at(i);
         const CandidateValues &v = row.values;
-        if (const int p = int(qint64(row.record) * 100 / result.total); p != lastPercent) {
+        if (const int p = int((i + 1) * 100 / result.total); p != lastPercent) {
             lastPercent = p;
-            percent(row.record, result.total);
+            percent(int(i + 1), result.total);
         }
         switch (action.kind) {
         case Action::Kind::Add:
