@@ -391,6 +391,25 @@ private slots:
                                            "Nothing of this file was imported."));
     }
 
+    void filesBeforeAFailureStayImported_data()
+    {
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one") << 1 << "1 file before it stays imported.";
+        QTest::newRow("two") << 2 << "2 files before it stay imported.";
+    }
+    void filesBeforeAFailureStayImported()
+    {
+        QFETCH(int, imported);
+        QFETCH(QString, line);
+        FolderImport::Result result;
+        result.completed = false;
+        result.error = QStringLiteral("cSTU.cnv: failed");
+        result.imported = imported;
+        QCOMPARE(FolderImport::closingMessage(result).split(QLatin1Char('\r')).mid(0, 2),
+                 (QStringList{"cSTU.cnv: failed", line}));
+    }
+
     void skipLinesStopAtTwenty()
     {
         QList<ImportSkip> skips;

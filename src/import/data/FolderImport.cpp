@@ -73,7 +73,9 @@ QString FolderImport::closingMessage(const Result &result)
     } else {
         lines << result.error;
         if (result.imported > 0)
-            lines << QStringLiteral("The %1 file(s) before it stay imported.").arg(result.imported);
+            lines << (result.imported == 1
+                          ? QStringLiteral("1 file before it stays imported.")
+                          : QStringLiteral("%1 files before it stay imported.").arg(result.imported));
     }
     lines << QString() << QStringLiteral("Added: %1").arg(result.added)
           << QStringLiteral("Corrected: %1").arg(result.corrected)
