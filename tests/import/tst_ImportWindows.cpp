@@ -1,5 +1,6 @@
 #include "ImportFixtures.h"
 #include "core/session/Session.h"
+#include "import/data/StudentUpload.h"
 #include "import/windows/IMPORTDATA.h"
 #include "import/windows/IMPORTDATADIR.h"
 #include "import/windows/IMPORTDATA_AUTO.h"
@@ -100,6 +101,39 @@ private slots:
         QCOMPARE(window->FILEBOX()->currentRow(), 1);
         QVERIFY(!window->PB()->isVisible());
         QVERIFY(window->cmd(1)->isEnabled());
+    }
+
+    // "Online only ?" follows the upload box's state, however it changes.
+    void onlineOnlyFollowsTheUploadBox_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("set") << false;
+        QTest::newRow("space key") << true;
+    }
+    void onlineOnlyFollowsTheUploadBox()
+    {
+        QFETCH(bool, byKey);
+        IMPORTDATADIR::setUploadFactory([](IMPORTDATADIR *) { return std::unique_ptr<StudentUpload>(); });
+        QPointer<IMPORTDATADIR> window = m_bench.open(new IMPORTDATADIR);
+        IMPORTDATADIR::setUploadFactory({});
+        QCheckBox *upload = window->chk(0);
+        auto toggle = [&](QCheckBox *box) {
+            if (byKey) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Space);
+            } else {
+                box->setChecked(!box->isChecked());
+            }
+        };
+        toggle(upload);
+        QVERIFY(upload->isChecked());
+        QVERIFY(window->chk(1)->isVisible());
+        toggle(window->chk(1));
+        QVERIFY(window->chk(1)->isChecked());
+        toggle(upload);
+        QVERIFY(!upload->isChecked());
+        QVERIFY(!window->chk(1)->isVisible());
+        QVERIFY(!window->chk(1)->isChecked());
     }
 
     void singleFileWindow()
