@@ -461,7 +461,7 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
             return m_upload ? uploadFailed(why) : failed(failure(fileName, why));
         }
     }
-    if (m_upload && !m_upload->finish(&uploadError))
+    if (m_upload && !m_upload->finish(&result.alreadyOnline, &uploadError))
         return failed(failure(fileName, uploadError));
     if (!transaction.commit())
         return failed(failure(fileName, Sql::errorMessage(transaction.error(), QStringLiteral(" "))));
