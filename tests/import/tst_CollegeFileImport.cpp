@@ -127,10 +127,14 @@ private slots:
                  students({{.fregno = "U1001", .fname = "NEW NAME"}, {.fregno = "U1003", .fname = "OTHER"}}));
         QStringList asked;
         int rowsWhenAsked = -1;
+        int percent = -1;
+        int percentWhenAsked = -1;
         CollegeFileImport::Listener listener;
+        listener.percent = [&](int value) { percent = value; };
         listener.ask = [&](const QString &question) {
             asked << question;
             rowsWhenAsked = count(tdb.db(), QStringLiteral("convo"));
+            percentWhenAsked = percent;
             return yes;
         };
         const CnvImportResult result = CollegeFileImport(tdb.db(), signedInto(QStringLiteral("024")), listener)
@@ -140,6 +144,8 @@ private slots:
         QCOMPARE(asked, QStringList{"This Student (U1001) may Applied for Improvement!! Do you want to overwrite the "
                                     "Data!!\r\nCurrent Convocation No. : 024\r\nPrevious Convocation No. : 023"});
         QCOMPARE(rowsWhenAsked, 1);
+        // Checking and planning, before the question, moved the progress too.
+        QVERIFY(percentWhenAsked > 0);
         QCOMPARE(result.added, 1);
         if (yes) {
             QCOMPARE(result.corrected, 1);

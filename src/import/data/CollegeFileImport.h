@@ -67,7 +67,6 @@ private:
     CnvImportResult importStudents(const CnvFile &file, const QString &fileName);
 
     void status(const QString &text) const;
-    void percent(int record, int total) const;
 
     QSqlDatabase m_db;
     Options m_options;
