@@ -1,6 +1,6 @@
 -- The online tables the program reads and writes, as the tests create them on a private server.
 -- dcstud: the uploaded student list (13 loaded columns; the printed-certificate report sets fcertno
--- and fcertdate). dctran: the applications and their payments, read by the download.
+-- and fcertdate; a candidate's degree is listed once). dctran: the applications and their payments, read by the download.
 CREATE TABLE dcstud (
   fregno VARCHAR(20) NOT NULL,
   fname VARCHAR(100),
@@ -15,7 +15,8 @@ CREATE TABLE dcstud (
   ftotmax VARCHAR(10),
   ftotsec VARCHAR(10),
   fdeleted VARCHAR(1),
-  fcertdate DATETIME NULL
+  fcertdate DATETIME NULL,
+  UNIQUE KEY dcstud_candidate (fregno, fdegree)
 );
 CREATE TABLE dctran (
   FAPPNO VARCHAR(10) NOT NULL,

@@ -127,10 +127,14 @@ private slots:
                  students({{.fregno = "U1001", .fname = "NEW NAME"}, {.fregno = "U1003", .fname = "OTHER"}}));
         QStringList asked;
         int rowsWhenAsked = -1;
+        int percent = -1;
+        int percentWhenAsked = -1;
         CollegeFileImport::Listener listener;
+        listener.percent = [&](int value) { percent = value; };
         listener.ask = [&](const QString &question) {
             asked << question;
             rowsWhenAsked = count(tdb.db(), QStringLiteral("convo"));
+            percentWhenAsked = percent;
             return yes;
         };
         const CnvImportResult result = CollegeFileImport(tdb.db(), signedInto(QStringLiteral("024")), listener)
@@ -140,6 +144,8 @@ private slots:
         QCOMPARE(asked, QStringList{"This Student (U1001) may Applied for Improvement!! Do you want to overwrite the "
                                     "Data!!\r\nCurrent Convocation No. : 024\r\nPrevious Convocation No. : 023"});
         QCOMPARE(rowsWhenAsked, 1);
+        // Checking and planning, before the question, moved the progress too.
+        QVERIFY(percentWhenAsked > 0);
         QCOMPARE(result.added, 1);
         if (yes) {
             QCOMPARE(result.corrected, 1);
@@ -267,6 +273,50 @@ private slots:
         QCOMPARE(count(tdb.db(), "convo") + count(tdb.db(), "college"), 0);
     }
 
+    // The file's rows are imported in code order, but a row is named by its record in the file,
+    // where the operator looks for it.
+    void rowNamedByItsRecordInTheFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("college without name") << int(DbfKind::Colleges) << "Record 2 C01: no name";
+        QTest::newRow("degree without description") << int(DbfKind::Degrees) << "Record 2 BA: no description";
+        QTest::newRow("student without name") << int(DbfKind::Students) << "Record 2 U1: no name";
+        QTest::newRow("student value too long")
+            << int(DbfKind::Students)
+            << "gSTU.cnv: record 3, fclassdesc: \"FIRST\" has 5 characters, at most 4\r"
+               "Nothing of this file was imported.";
+    }
+    void rowNamedByItsRecordInTheFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QString path;
+        switch (DbfKind(kind)) {
+        case DbfKind::Colleges:
+            path = save("gCOL.cnv", colleges({{"C02", "B COLLEGE", "TOWN"}, {"C01", "", "TOWN"}}));
+            break;
+        case DbfKind::Degrees:
+            path = save("gDEG.cnv", degrees({{"MA", "MASTER OF ARTS"}, {"BA", ""}}));
+            break;
+        case DbfKind::Students:
+            path = save("gSTU.cnv", students({{.fregno = "U3"},
+                                              {.fregno = "U1", .fname = ""},
+                                              {.fregno = "U2", .fclassdesc = expected.contains("FIRST") ? "FIRST" : "FC"}}));
+            break;
+        }
+        const CnvImportResult result =
+            CollegeFileImport(tdb.db(), signedInto("024")).importFile(path, DbfKind(kind));
+        if (result.outcome == CnvImportResult::Outcome::Failed) {
+            QCOMPARE(result.error, expected);
+        } else {
+            QCOMPARE(result.skipped.size(), 1);
+            QCOMPARE(result.skipped.first().text(), expected);
+        }
+    }
+
     // Another operator certifies the row while the question waits: the plan no longer holds, so
     // nothing of the file is written.
     void changeMadeMeanwhileStopsTheFile_data() { TestDatabase::addBackendColumn(); }
@@ -345,6 +395,25 @@ private slots:
         QCOMPARE(bad.outcome, AutonomousImport::Result::Outcome::Failed);
         QCOMPARE(bad.error, QStringLiteral("short.csv: line 1 has 7 fields, 18 are needed\r"
                                            "Nothing of this file was imported."));
+    }
+
+    void filesBeforeAFailureStayImported_data()
+    {
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one") << 1 << "1 file before it stays imported.";
+        QTest::newRow("two") << 2 << "2 files before it stay imported.";
+    }
+    void filesBeforeAFailureStayImported()
+    {
+        QFETCH(int, imported);
+        QFETCH(QString, line);
+        FolderImport::Result result;
+        result.completed = false;
+        result.error = QStringLiteral("cSTU.cnv: failed");
+        result.imported = imported;
+        QCOMPARE(FolderImport::closingMessage(result).split(QLatin1Char('\r')).mid(0, 2),
+                 (QStringList{"cSTU.cnv: failed", line}));
     }
 
     void skipLinesStopAtTwenty()

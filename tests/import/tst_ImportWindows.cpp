@@ -1,5 +1,6 @@
 #include "ImportFixtures.h"
 #include "core/session/Session.h"
+#include "import/data/StudentUpload.h"
 #include "import/windows/IMPORTDATA.h"
 #include "import/windows/IMPORTDATADIR.h"
 #include "import/windows/IMPORTDATA_AUTO.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -100,6 +102,105 @@ private slots:
         QCOMPARE(window->FILEBOX()->currentRow(), 1);
         QVERIFY(!window->PB()->isVisible());
         QVERIFY(window->cmd(1)->isEnabled());
+    }
+
+    // "Online only ?" follows the upload box's state, however it changes.
+    void onlineOnlyFollowsTheUploadBox_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("set") << false;
+        QTest::newRow("space key") << true;
+    }
+    void onlineOnlyFollowsTheUploadBox()
+    {
+        QFETCH(bool, byKey);
+        IMPORTDATADIR::setUploadFactory([](IMPORTDATADIR *) { return std::unique_ptr<StudentUpload>(); });
+        QPointer<IMPORTDATADIR> window = m_bench.open(new IMPORTDATADIR);
+        IMPORTDATADIR::setUploadFactory({});
+        QCheckBox *upload = window->chk(0);
+        auto toggle = [&](QCheckBox *box) {
+            if (byKey) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Space);
+            } else {
+                box->setChecked(!box->isChecked());
+            }
+        };
+        toggle(upload);
+        QVERIFY(upload->isChecked());
+        QVERIFY(window->chk(1)->isVisible());
+        toggle(window->chk(1));
+        QVERIFY(window->chk(1)->isChecked());
+        toggle(upload);
+        QVERIFY(!upload->isChecked());
+        QVERIFY(!window->chk(1)->isVisible());
+        QVERIFY(!window->chk(1)->isChecked());
+    }
+
+    // A second press of "&Upload", queued while the first one's run works, does not run the import
+    // again; the one closing message takes the operator's Enter.
+    void startQueuedDuringTheRunIsIgnored_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("single file") << "IMPORTDATA";
+        QTest::newRow("autonomous") << "IMPORTDATA_AUTO";
+        QTest::newRow("folder") << "IMPORTDATADIR";
+    }
+    void startQueuedDuringTheRunIsIgnored()
+    {
+        QFETCH(QString, form);
+        save(QStringLiteral("aSTU.cnv"), students({{.fregno = "U1"}, {.fregno = "U2"}}));
+        QPointer<RunForm> window;
+        if (form == QLatin1String("IMPORTDATADIR")) {
+            auto *folder = new IMPORTDATADIR;
+            folder->setFolder(m_home->file(QStringLiteral("in")));
+            window = m_bench.open(folder);
+        } else if (form == QLatin1String("IMPORTDATA")) {
+            auto *single = new IMPORTDATA;
+            single->text(0)->setText(inFolder(QStringLiteral("aSTU.cnv")));
+            window = m_bench.open(single);
+        } else {
+            auto *autonomous = new IMPORTDATA_AUTO;
+            m_home->write(QStringLiteral("auto.csv"), "1|1|A|F|GM|a|b|c|d|e|f|g|h|i|FC|2023|R|APRIL 2023\r\n"
+                                                      "2|2|B|F|GM|a|b|c|d|e|f|g|h|i|FC|2023|R|APRIL 2023\r\n");
+            autonomous->text(0)->setText(m_home->file(QStringLiteral("auto.csv")));
+            for (int box : {1, 2, 3})
+                autonomous->text(box)->setText(QStringLiteral("X1"));
+            window = m_bench.open(autonomous);
+        }
+
+        MessageService::install(nullptr);
+        QStringList answered;
+        bool forced = false;
+        QTimer operatorAnswers;
+        operatorAnswers.setInterval(20);
+        connect(&operatorAnswers, &QTimer::timeout, this, [&answered, &forced] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                answered << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+                // A box that takes no key fails the test rather than hanging it.
+                if (box->isVisible()) {
+                    forced = true;
+                    box->reject();
+                }
+            }
+        });
+        operatorAnswers.start();
+        QPushButton *upload = window->cmd(1);
+        upload->setFocus();
+        QCoreApplication::postEvent(upload, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        QCoreApplication::postEvent(upload, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+        QTest::keyClick(upload, Qt::Key_Space);
+        QTest::qWait(100);
+        operatorAnswers.stop();
+        scriptedAgain();
+
+        QVERIFY(!forced);
+        QCOMPARE(answered.size(), 1);
+        QVERIFY2(answered.first().contains(QLatin1String("Imported")) &&
+                     !answered.first().contains(QLatin1String("Corrected: 2")),
+                 qPrintable(answered.first()));
+        QCOMPARE(count(m_tdb->db(), QStringLiteral("convo")), 2);
     }
 
     void singleFileWindow()

@@ -1,6 +1,7 @@
 #include "ImportFixtures.h"
 #include "core/session/Session.h"
 #include "import/data/CollegeFileImport.h"
+#include "import/data/FolderImport.h"
 #include "import/data/OnlineDb.h"
 #include "import/data/OnlineStudentUpload.h"
 #include "import/data/PaidDownload.h"
@@ -191,37 +192,75 @@ private slots:
                  (QStringList{"U1001", "U2001"}));
     }
 
-    // A refused upload or connection takes the file's local import back with it.
+    // A corrected file sent again: the rows online already are passed over and counted, the rest
+    // loaded, and the local corrections kept.
+    void correctedFileSkipsRowsAlreadyOnline_data() { TestDatabase::addBackendColumn(); }
+    void correctedFileSkipsRowsAlreadyOnline()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QString folder = m_home->file(QStringLiteral("in"));
+        saveStudents("aSTU.cnv", {{.fregno = "U6001"}, {.fregno = "U6002"}});
+        OnlineStudentUpload upload(Session::current());
+        const FolderImport::Result first = FolderImport::run(tdb.db(), folder, options(), {}, &upload);
+        QVERIFY2(first.completed, qPrintable(first.error));
+
+        saveStudents("aSTU.cnv", {{.fregno = "U6001", .fname = "CORRECTED"}, {.fregno = "U6003"}});
+        const FolderImport::Result again = FolderImport::run(tdb.db(), folder, options(), {}, &upload);
+        QVERIFY2(again.completed, qPrintable(again.error));
+        QCOMPARE(again.corrected, 1);
+        QCOMPARE(again.added, 1);
+        const QString message = FolderImport::closingMessage(again);
+        QVERIFY2(message.contains(QLatin1String("\rAlready online: 1\r")), qPrintable(message));
+        QCOMPARE(candidateRows(tdb.db(), "U6001", {"fname"}), QStringList{"CORRECTED"});
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno, fname, coalesce(fcertno, 'Null') FROM dcstud "
+                                           "ORDER BY fregno")),
+                 (QStringList{"U6001|ANU RAO|", "U6002|ANU RAO|", "U6003|ANU RAO|"}));
+        QVERIFY(FolderImport::closingMessage(first).contains(QLatin1String("\rAlready online: 0\r")));
+    }
+
+    // A refused upload or connection takes the file's local import back with it; so does a value
+    // the online table would only take cut short.
     void failedUploadRollsTheFileBack_data()
     {
         QTest::addColumn<QString>("backend");
-        QTest::addColumn<bool>("unreachable");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("error");
         for (const QString &backend : TestDatabase::backends()) {
-            QTest::addRow("%s table missing", qPrintable(backend)) << backend << false;
-            QTest::addRow("%s unreachable", qPrintable(backend)) << backend << true;
+            const QByteArray b = backend.toLatin1();
+            QTest::addRow("%s table missing", b.data()) << backend << "table missing" << "dcstud";
+            QTest::addRow("%s unreachable", b.data())
+                << backend << "unreachable" << "Error in connecting to database!!";
+            QTest::addRow("%s value too long", b.data()) << backend << "value too long" << "fcexam";
         }
     }
     void failedUploadRollsTheFileBack()
     {
         QFETCH(QString, backend);
-        QFETCH(bool, unreachable);
+        QFETCH(QString, how);
+        QFETCH(QString, error);
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
-        if (unreachable)
+        const QString narrow = QStringLiteral("ALTER TABLE dcstud MODIFY fcexam VARCHAR(%1)");
+        if (how == QLatin1String("unreachable"))
             makeHome(1); // nothing listens on port 1
-        else
+        else if (how == QLatin1String("table missing"))
             QVERIFY(onlineExec(QStringLiteral("RENAME TABLE dcstud TO dcstud_away")));
+        else
+            QVERIFY(onlineExec(narrow.arg(5)));
         const QString path = saveStudents("cSTU.cnv", {{.fregno = "U3001"}, {.fregno = "U3002"}});
         OnlineStudentUpload upload(Session::current());
         const CnvImportResult result =
             CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(path, DbfKind::Students);
-        if (!unreachable)
+        if (how == QLatin1String("table missing"))
             QVERIFY(onlineExec(QStringLiteral("RENAME TABLE dcstud_away TO dcstud")));
+        else if (how == QLatin1String("value too long"))
+            QVERIFY(onlineExec(narrow.arg(50)));
         QCOMPARE(result.outcome, CnvImportResult::Outcome::Failed);
-        QVERIFY2(result.error.contains(unreachable ? QStringLiteral("Error in connecting to database!!")
-                                                   : QStringLiteral("dcstud")),
-                 qPrintable(result.error));
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
         QCOMPARE(count(tdb.db(), "convo"), 0);
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
     }
 
     void onlineOnlyLeavesTheLocalTables()

@@ -77,7 +77,11 @@ QPushButton *RunForm::addButton(int index, const QString &caption, int row, int 
     auto *button = new QPushButton(caption, m_frame);
     button->setObjectName(QStringLiteral("cmd_%1").arg(index));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, index] { cmd_Click(index); });
+    // A start requested while the run works is not one.
+    connect(button, &QPushButton::clicked, this, [this, index] {
+        if (!m_running)
+            cmd_Click(index);
+    });
     m_grid->addWidget(button, row, column);
     m_cmd.insert(index, button);
     return button;
@@ -132,7 +136,10 @@ void RunForm::runOnce(const std::function<void()> &work)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
         RunInputBlock block;
+        m_sinceEvents.start();
         work();
+        // What was queued while the work held the program is delivered now, into the block.
+        QCoreApplication::processEvents();
     }
     QApplication::restoreOverrideCursor();
     for (QPushButton *button : std::as_const(m_cmd))
@@ -144,14 +151,25 @@ void RunForm::runOnce(const std::function<void()> &work)
 void RunForm::showStatus(const QString &text)
 {
     setStatusPanel(1, text);
+    // Runs show a text for each row: repaint only now and then.
+    keepAnswering(false);
 }
 
 void RunForm::showPercent(int percent)
 {
     if (!m_pb)
         return;
+    const bool moved = m_pb->value() != percent;
     m_pb->setValue(percent);
+    keepAnswering(moved);
+}
+
+void RunForm::keepAnswering(bool now)
+{
+    constexpr qint64 kRepaintMs = 200;
+    if (!m_running || (!now && m_sinceEvents.elapsed() < kRepaintMs))
+        return;
     // Repaints; the run's input block keeps clicks and keys away.
-    if (m_running)
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }

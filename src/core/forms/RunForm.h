@@ -2,6 +2,7 @@
 
 #include "core/forms/ChildFormShell.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <functional>
 
@@ -45,16 +46,19 @@ protected:
     virtual void setRunFocusLists() { setFocusLists(QString(), QString()); }
 
     // Runs work unless a run is under way: the buttons are disabled, closing is refused and the
-    // wait cursor shows until it ends.
+    // wait cursor shows until it ends. Keys and clicks that arrive meanwhile are dropped, those
+    // still queued when the work ends included, so none of them starts the run again.
     void runOnce(const std::function<void()> &work);
-    // The run's progress: the status text, and the bar's value, which also repaints the window
-    // (the program takes no user input until the run ends).
+    // The run's progress: the status text and the bar's value. Both keep the window answering
+    // (it repaints; the program takes no user input until the run ends).
     void showStatus(const QString &text);
     void showPercent(int percent);
 
 private:
     // Every activation: a fresh work file, the bar at 0, the focus lists, an empty status.
     void SetFocusOrder() override;
+    // While a run works: lets the window repaint, at most every few tenths of a second unless now.
+    void keepAnswering(bool now);
 
     QWidget *m_frame;
     QGridLayout *m_grid;
@@ -62,4 +66,5 @@ private:
     QHash<int, QCheckBox *> m_chk;
     QProgressBar *m_pb = nullptr;
     bool m_running = false;
+    QElapsedTimer m_sinceEvents;
 };

@@ -48,6 +48,9 @@ public:
     QStringList missingFields() const { return m_missing; }
 
     int rowCount() const { return m_query.rowCount(); }
+    // The record number of a row in the file (1 for the first record), which the operator finds
+    // the row by; rows come in the query's order.
+    int recordNumber(int row) const { return int(m_query.record(row)) + 1; }
     // Index of a checked field; -1 for a field that open() was not asked for.
     int column(const QString &field) const { return m_columns.value(field.toLower(), -1); }
     // The value's text form; the empty text for a field without a value.

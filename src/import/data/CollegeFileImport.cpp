@@ -97,11 +97,47 @@ void CollegeFileImport::status(const QString &text) const
         m_listener.status(text);
 }
 
-void CollegeFileImport::percent(int record, int total) const
+namespace {
+
+// The bar of one file: its passes over the rows (checking, planning, writing) share it in turn,
+// so it moves from 0 to 100 once and every long pass keeps the window answering. The listener
+// is told only when the value moves.
+class Progress
 {
-    if (m_listener.percent && total > 0)
-        m_listener.percent(int(qint64(record) * 100 / total));
-}
+public:
+    Progress(const std::function<void(int)> &percent, int rows, int passes)
+        : m_percent(percent), m_rows(rows), m_passes(passes)
+    {
+    }
+
+    // The row at position (1 for the first) of the current pass.
+    void at(qsizetype position)
+    {
+        if (!m_percent || m_rows <= 0)
+            return;
+        const qint64 done = qint64(m_pass) * m_rows + position;
+        const int value = int(done * 100 / (qint64(m_passes) * m_rows));
+        if (value != m_shown) {
+            m_shown = value;
+            m_percent(value);
+        }
+    }
+    // The current pass is over, or not needed.
+    void nextPass()
+    {
+        at(m_rows);
+        ++m_pass;
+    }
+
+private:
+    const std::function<void(int)> &m_percent;
+    int m_rows;
+    int m_passes;
+    int m_pass = 0;
+    int m_shown = -1;
+};
+
+} // namespace
 
 CnvImportResult CollegeFileImport::importFile(const QString &path, DbfKind kind)
 {
@@ -136,14 +172,17 @@ CnvImportResult CollegeFileImport::importCodes(const CnvFile &file, const QStrin
     result.total = file.rowCount();
     struct Row
     {
-        int record;
+        int position; // in the query's order, for the progress
+        int record;   // in the file, for the messages
         QString code;
         QString name;
         QString town;
     };
     QList<Row> rows;
+    Progress progress(m_listener.percent, result.total, 2);
     for (int r = 0; r < result.total; ++r) {
-        Row row{r + 1, codeValue(file.value(r, codeField)), backquoted(file.value(r, nameField)),
+        progress.at(r + 1);
+        Row row{r + 1, file.recordNumber(r), codeValue(file.value(r, codeField)), backquoted(file.value(r, nameField)),
                 withTown ? file.value(r, QStringLiteral("ftown")) : QString()};
         if (row.name.trimmed().isEmpty()) {
             result.skipped.append({recordWhere(row.record), row.code,
@@ -174,8 +213,9 @@ CnvImportResult CollegeFileImport::importCodes(const CnvFile &file, const QStrin
         present = store.codes(table, &error);
     if (!present)
         return failed(failure(fileName, Sql::errorMessage(error, QStringLiteral(" "))));
+    progress.nextPass();
     for (const Row &row : std::as_const(rows)) {
-        percent(row.record, result.total);
+        progress.at(row.position);
         if (present->contains(row.code))
             continue;
         const bool ok =
@@ -192,7 +232,7 @@ CnvImportResult CollegeFileImport::importCodes(const CnvFile &file, const QStrin
                    .arg(result.added)
                    .arg(result.total));
     }
-    percent(result.total, result.total);
+    progress.nextPass();
     if (!transaction.commit())
         return failed(failure(fileName, Sql::errorMessage(transaction.error(), QStringLiteral(" "))));
     return result;
@@ -204,11 +244,13 @@ namespace {
 // (record number to Yes). A row found only in another convocation is asked about once; a row
 // whose correction would change nothing (certified) is skipped but still uploaded.
 QList<Action> planStudents(const QList<StudentRow> &rows, bool everyConvocation, const QString &convoCode,
-                           const QHash<QString, QList<ExistingCandidate>> &existing, const QHash<int, bool> &answers)
+                           const QHash<QString, QList<ExistingCandidate>> &existing, const QHash<int, bool> &answers,
+                           Progress &progress)
 {
     QList<Action> plan;
     QSet<QString> seen;
     for (const StudentRow &row : rows) {
+        progress.at(plan.size() + 1);
         Action action;
         if (!row.skipWhy.isEmpty()) {
             action.why = row.skipWhy;
@@ -281,9 +323,12 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
     // Check every row before anything is written.
     QList<StudentRow> rows;
     rows.reserve(result.total);
+    // Checking, planning, planning again after the answers, under the lock, writing.
+    Progress progress(m_listener.percent, result.total, local ? 5 : 2);
     for (int r = 0; r < result.total; ++r) {
+        progress.at(r + 1);
         StudentRow row;
-        row.record = r + 1;
+        row.record = file.recordNumber(r);
         auto field = [&file, r](const char *name) { return file.value(r, QLatin1String(name)); };
         CandidateValues &v = row.values;
         v.regNo = codeValue(field("fregno"));
@@ -368,7 +413,9 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
     QHash<int, bool> answers;
     QList<Action> plan;
     if (local) {
-        plan = planStudents(rows, folder, convo, existing, answers);
+        progress.nextPass();
+        plan = planStudents(rows, folder, convo, existing, answers, progress);
+        progress.nextPass();
         for (qsizetype i = 0; i < plan.size(); ++i) {
             if (plan.at(i).kind != Action::Kind::Ask)
                 continue;
@@ -376,7 +423,8 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
             answers.insert(row.record, m_listener.ask && m_listener.ask(improvementQuestion(row.values.regNo, convo,
                                                                                             plan.at(i).convo)));
         }
-        plan = planStudents(rows, folder, convo, existing, answers);
+        if (!answers.isEmpty())
+            plan = planStudents(rows, folder, convo, existing, answers, progress);
     } else {
         for (const StudentRow &row : std::as_const(rows)) {
             Action action;
@@ -397,7 +445,8 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
         std::optional<QHash<QString, QList<ExistingCandidate>>> now = store.candidates(&error);
         if (!now)
             return failed(failure(fileName, Sql::errorMessage(error, QStringLiteral(" "))));
-        if (planStudents(rows, folder, convo, *now, answers) != plan)
+        progress.nextPass();
+        if (planStudents(rows, folder, convo, *now, answers, progress) != plan)
             return failed(failure(fileName, QStringLiteral("the candidates' rows were changed meanwhile; "
                                                            "import the file again")));
     }
@@ -409,15 +458,12 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
         return failed(failure(fileName, why));
     };
     QList<CandidateCorrection> corrections;
-    int lastPercent = -1;
+    progress.nextPass();
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const StudentRow &row = rows.at(i);
         const Action &action = plan.at(i);
         const CandidateValues &v = row.values;
-        if (const int p = int(qint64(row.record) * 100 / result.total); p != lastPercent) {
-            lastPercent = p;
-            percent(row.record, result.total);
-        }
+        progress.at(i + 1);
         switch (action.kind) {
         case Action::Kind::Add:
             if (!store.addCandidate(v, convo, m_options.userName, &error)) {
@@ -460,7 +506,7 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
             return m_upload ? uploadFailed(why) : failed(failure(fileName, why));
         }
     }
-    if (m_upload && !m_upload->finish(&uploadError))
+    if (m_upload && !m_upload->finish(&result.alreadyOnline, &uploadError))
         return failed(failure(fileName, uploadError));
     if (!transaction.commit())
         return failed(failure(fileName, Sql::errorMessage(transaction.error(), QStringLiteral(" "))));

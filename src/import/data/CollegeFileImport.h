@@ -18,6 +18,7 @@ struct CnvImportResult
     int total = 0; // rows of the file, skipped ones included
     int added = 0;
     int corrected = 0;
+    int alreadyOnline = 0; // uploaded rows the online list held already
     QList<ImportSkip> skipped;
     QString error; // Failed: what, where and why; nothing of the file was written
 };
@@ -66,7 +67,6 @@ private:
     CnvImportResult importStudents(const CnvFile &file, const QString &fileName);
 
     void status(const QString &text) const;
-    void percent(int record, int total) const;
 
     QSqlDatabase m_db;
     Options m_options;

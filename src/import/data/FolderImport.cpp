@@ -28,6 +28,7 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
     Result result;
     const QStringList names = files(folder);
     result.files = int(names.size());
+    result.uploaded = upload != nullptr;
     CollegeFileImport import(db, options, listener.file, upload);
     for (int i = 0; i < result.files; ++i) {
         const QString &name = names.at(i);
@@ -53,6 +54,7 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
         ++result.imported;
         result.added += file.added;
         result.corrected += file.corrected;
+        result.alreadyOnline += file.alreadyOnline;
         for (ImportSkip skip : file.skipped) {
             skip.where = name + QLatin1Char(' ') + skip.where.toLower();
             result.skipped.append(skip);
@@ -73,11 +75,15 @@ QString FolderImport::closingMessage(const Result &result)
     } else {
         lines << result.error;
         if (result.imported > 0)
-            lines << QStringLiteral("The %1 file(s) before it stay imported.").arg(result.imported);
+            lines << (result.imported == 1
+                          ? QStringLiteral("1 file before it stays imported.")
+                          : QStringLiteral("%1 files before it stay imported.").arg(result.imported));
     }
     lines << QString() << QStringLiteral("Added: %1").arg(result.added)
-          << QStringLiteral("Corrected: %1").arg(result.corrected)
-          << QStringLiteral("Skipped: %1").arg(result.skipped.size());
+          << QStringLiteral("Corrected: %1").arg(result.corrected);
+    if (result.uploaded)
+        lines << QStringLiteral("Already online: %1").arg(result.alreadyOnline);
+    lines << QStringLiteral("Skipped: %1").arg(result.skipped.size());
     if (!result.skipped.isEmpty())
         lines << skipLines(result.skipped);
     for (const QString &name : result.passedOver)

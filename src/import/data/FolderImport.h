@@ -26,6 +26,8 @@ public:
         int imported = 0; // files read and written
         int added = 0;
         int corrected = 0;
+        bool uploaded = false; // the student lists were sent online
+        int alreadyOnline = 0;
         QList<ImportSkip> skipped; // "<file> record n"
         QStringList passedOver;
         QString error; // the failing file's message

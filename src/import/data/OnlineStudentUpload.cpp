@@ -20,6 +20,31 @@ QString remoteError(const QSqlError &error)
                                              : error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
 }
 
+// The server passes over a row whose key it holds already with a warning (1062) each; any other
+// warning (a value cut to fit, a Null refused) would leave a wrong row online and fails the upload.
+bool onlyDuplicatesPassedOver(const QSqlDatabase &db, int skipped, QString *error)
+{
+    constexpr int kDuplicateKey = 1062;
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT @@warning_count")) || !count.next()) {
+        *error = remoteError(count.lastError());
+        return false;
+    }
+    if (count.value(0).toInt() == skipped)
+        return true;
+    QSqlQuery warnings(db);
+    *error = QStringLiteral("The online database refused a row of the list");
+    if (warnings.exec(QStringLiteral("SHOW WARNINGS"))) {
+        while (warnings.next()) {
+            if (warnings.value(1).toInt() != kDuplicateKey) {
+                *error = warnings.value(1).toString() + QLatin1Char(' ') + warnings.value(2).toString();
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 OnlineStudentUpload::OnlineStudentUpload(Session &session, std::function<void(const QString &)> workFile)
@@ -69,8 +94,9 @@ void OnlineStudentUpload::abandon()
     m_lines.clear();
 }
 
-bool OnlineStudentUpload::finish(QString *error)
+bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
 {
+    *alreadyOnline = 0;
     if (!m_writer.close()) {
         *error = m_writer.errorString();
         return false;
@@ -86,7 +112,8 @@ bool OnlineStudentUpload::finish(QString *error)
         return false;
     }
     const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString head = QStringLiteral("INSERT INTO dcstud (%1) VALUES ").arg(columns().join(QStringLiteral(", ")));
+    const QString head =
+        QStringLiteral("INSERT IGNORE INTO dcstud (%1) VALUES ").arg(columns().join(QStringLiteral(", ")));
     QSqlQuery insert(db);
     qsizetype prepared = -1;
     for (qsizetype first = 0; first < m_lines.size(); first += kRowsPerInsert) {
@@ -102,14 +129,21 @@ bool OnlineStudentUpload::finish(QString *error)
         }
         int index = 0;
         for (qsizetype r = first; r < first + rows; ++r) {
+            // An empty value is the empty text, as the list's line gives it, never Null.
             for (const QString &value : m_lines.at(r))
-                insert.bindValue(index++, value);
+                insert.bindValue(index++, value.isNull() ? QStringLiteral("") : value);
         }
         if (!insert.exec()) {
             *error = remoteError(insert.lastError());
             db.rollback();
             return false;
         }
+        const int skipped = int(rows) - insert.numRowsAffected();
+        if (!onlyDuplicatesPassedOver(db, skipped, error)) {
+            db.rollback();
+            return false;
+        }
+        *alreadyOnline += skipped;
     }
     if (!db.commit()) {
         *error = remoteError(db.lastError());

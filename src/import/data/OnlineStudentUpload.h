@@ -10,7 +10,9 @@ class Session;
 
 // The student list of each student file: written to CSV/CNVAPPDATA.csv in the data folder (the
 // window's work file) and inserted into the online table dcstud through a new connection, in one
-// remote transaction committed just before the file's local commit.
+// remote transaction committed just before the file's local commit. A row the online table's key
+// holds already (a corrected file sent again) is passed over and counted; any other refusal fails
+// the upload.
 class OnlineStudentUpload : public StudentUpload
 {
 public:
@@ -23,7 +25,7 @@ public:
 
     bool start(QString *error) override;
     bool addLine(const QStringList &fields, QString *error) override;
-    bool finish(QString *error) override;
+    bool finish(int *alreadyOnline, QString *error) override;
     void abandon() override;
 
 private:

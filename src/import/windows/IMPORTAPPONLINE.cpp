@@ -20,7 +20,7 @@ IMPORTAPPONLINE::IMPORTAPPONLINE(QWidget *parent) : RunForm(parent)
 
 void IMPORTAPPONLINE::cmd_Click(int index)
 {
-    if (index != 1 || isRunning())
+    if (index != 1)
         return;
     std::optional<PaidDownload::Result> result;
     runOnce([this, &result] {

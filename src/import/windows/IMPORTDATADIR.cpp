@@ -69,8 +69,9 @@ IMPORTDATADIR::IMPORTDATADIR(QWidget *parent) : RunForm(parent)
 
     chk(1)->setVisible(false);
     chk(0)->setEnabled(bool(uploadFactory()));
-    connect(chk(0), &QCheckBox::clicked, this, &IMPORTDATADIR::chk_Click);
-    connect(chk(1), &QCheckBox::clicked, this, &IMPORTDATADIR::chk_Click);
+    // The state, not the click: a key or a screen reader's toggle counts as well.
+    connect(chk(0), &QCheckBox::toggled, this, &IMPORTDATADIR::chk_Click);
+    connect(chk(1), &QCheckBox::toggled, this, &IMPORTDATADIR::chk_Click);
     connect(m_drives, &QComboBox::currentIndexChanged, this, &IMPORTDATADIR::DRIVEBOX_Change);
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this, &IMPORTDATADIR::DIRBOX_Change);
     for (auto changed : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
