@@ -2,6 +2,7 @@
 #include "cancellation/windows/CERTCANRANGE.h"
 #include "cancellation/windows/CancellationWindows.h"
 #include "cancellation/windows/RECCERT.h"
+#include "support/FocusTakingBoxes.h"
 #include "support/GridEntryBench.h"
 
 #include <QDate>
@@ -99,6 +100,26 @@ private slots:
         QCOMPARE(form->spread()->cellText(1, 1), QStringLiteral("R1"));
         QCOMPARE(f.logRows(), 0);
         QCOMPARE(f.convo("fcertno", "R1"), QStringLiteral("A000012"));
+    }
+
+    // "Confirm cancel" takes the focus from the empty Reason: no check runs under it, and Yes
+    // ends the entry.
+    void cancelAsksOnceAndEndsTheEntry()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        QPointer<CERTCAN> form = f.open<CERTCAN>(QStringLiteral("N25"), QStringLiteral("CERTCAN"));
+        QVERIFY(form);
+        const FocusTakingBoxes boxes(f.dialogs);
+        f.enter(Qt::Key_F4, {QStringLiteral("BA"), QStringLiteral("C01")});
+        f.typeKeys(QStringLiteral("R1"));
+        f.key(Qt::Key_Tab);
+        QCOMPARE(form->spread()->activeCol(), 4);
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.key(Qt::Key_F11);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Confirm cancel")});
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(form->spread()->cellText(1, 1), QString());
+        QCOMPARE(f.logRows(), 0);
     }
 
     void rangeReleasesTheTickedRows()
