@@ -4,6 +4,8 @@
 #include "reports/windows/CERTDATELIST.h"
 #include "reports/windows/ReportWindows.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -34,6 +36,14 @@ class tst_CERTDATELIST : public QObject
                 qWarning("rows not added");
             show(registerReportWindows);
             form = open<CERTDATELIST>(QStringLiteral("N33"), QStringLiteral("CERTDATELIST"));
+        }
+        // Every degree and college.
+        void openRanges() const
+        {
+            form->text(0)->setText(QStringLiteral("00000"));
+            form->text(1)->setText(QStringLiteral("ZZZZZ"));
+            form->text(2)->setText(QStringLiteral("0000"));
+            form->text(3)->setText(QStringLiteral("ZZZZ"));
         }
     };
 
@@ -87,14 +97,44 @@ private slots:
         QCOMPARE(f.form->text(0)->text(), QStringLiteral("00000"));
     }
 
+    // A screen reader toggles a box without a click: the options still exclude each other.
+    void optionsExcludeEachOtherWhenToggled_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("summary after CSV") << 1 << 2;
+        QTest::newRow("CSV after summary") << 2 << 1;
+        QTest::newRow("online after ledger") << 3 << 0;
+    }
+    void optionsExcludeEachOtherWhenToggled()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        Fixture f;
+        QVERIFY(f.form);
+        const auto toggle = [](QCheckBox *box) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible && accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        toggle(f.form->chk(first));
+        f.form->chk(second)->setChecked(true);
+        QList<bool> ticked;
+        for (int index = 0; index < 4; ++index)
+            ticked << f.form->chk(index)->isChecked();
+        QList<bool> expected(4, false);
+        expected[second] = true;
+        QCOMPARE(ticked, expected);
+        toggle(f.form->chk(first));
+        QVERIFY(f.form->chk(first)->isChecked());
+        QVERIFY(!f.form->chk(second)->isChecked());
+    }
+
     void onlineAndCsvAnswers()
     {
         Fixture f;
         QVERIFY(f.form);
-        f.form->text(0)->setText(QStringLiteral("00000"));
-        f.form->text(1)->setText(QStringLiteral("ZZZZZ"));
-        f.form->text(2)->setText(QStringLiteral("0000"));
-        f.form->text(3)->setText(QStringLiteral("ZZZZ"));
+        f.openRanges();
 
         // The online update refused, then cancelled at its own question: nothing runs.
         f.form->chk(0)->setChecked(true);
