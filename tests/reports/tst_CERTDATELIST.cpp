@@ -7,9 +7,37 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+namespace {
+
+// Answers as the scripted boxes do, noting the pointer each box is shown with.
+class PointerAtBoxes final : public MessageService
+{
+public:
+    explicit PointerAtBoxes(ScriptedDialogs &answers) : m_answers(answers) { install(this); }
+    ~PointerAtBoxes() override { install(&m_answers); }
+    PointerAtBoxes(const PointerAtBoxes &) = delete;
+    PointerAtBoxes &operator=(const PointerAtBoxes &) = delete;
+
+    QList<Qt::CursorShape> shapes;
+
+    MsgAnswer show(const MsgBoxRequest &request) override
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapes << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        return m_answers.show(request);
+    }
+
+private:
+    ScriptedDialogs &m_answers;
+};
+
+} // namespace
 
 // The printed-certificate register in the program's main window, driven by its keys.
 class tst_CERTDATELIST : public QObject
@@ -128,6 +156,21 @@ private slots:
         toggle(f.form->chk(first));
         QVERIFY(f.form->chk(first)->isChecked());
         QVERIFY(!f.form->chk(second)->isChecked());
+    }
+
+    // The run's questions are answered with the normal pointer, not the hourglass.
+    void questionsShowTheNormalPointer()
+    {
+        Fixture f;
+        QVERIFY(f.form);
+        f.openRanges();
+        f.form->chk(3)->setChecked(true);
+        PointerAtBoxes boxes(f.dialogs);
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.preview();
+        QCOMPARE(f.dialogs.texts().first(), QStringLiteral("Do you want to generate Certificate printed list Only???"));
+        QCOMPARE(boxes.shapes, QList<Qt::CursorShape>(f.dialogs.texts().size(), Qt::ArrowCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void onlineAndCsvAnswers()
