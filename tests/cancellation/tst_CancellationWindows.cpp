@@ -145,6 +145,22 @@ private slots:
         QCOMPARE(f.log("fremarks", "R1"), QStringLiteral("Released by degree and college"));
     }
 
+    // A listed number changed into another row's (as a screen reader's edit can) is refused when
+    // the row is left, not reported after the save as a changed number.
+    void rangeRefusesARepeatedRegNo()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        QPointer<CERTCANRANGE> form = f.open<CERTCANRANGE>(QStringLiteral("N29"), QStringLiteral("CERTCANRANGE"));
+        QVERIFY(form);
+        f.enter(Qt::Key_F5, {QStringLiteral("BA"), QStringLiteral("C01")});
+        QCOMPARE(form->spread()->activeCol(), 5);
+        form->spread()->setCellText(1, 1, QStringLiteral("R3"));
+        f.key(Qt::Key_Right); // to the mark column: the row check
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Reg. No. R3 is already in the list")});
+        QCOMPARE(form->spread()->activeRow(), 1);
+        QCOMPARE(form->spread()->activeCol(), 1);
+    }
+
     void latestRunReleasesTheMarkedEntry()
     {
         Fixture f(QStringLiteral("sqlite"));
