@@ -116,8 +116,7 @@ PhotoPasteSelection PHOTOPASTE::selection() const
 
 SheetInstitution PHOTOPASTE::institution() const
 {
-    const Session &s = session();
-    return {s.gCompany, {s.gAdd1, s.gAdd2, s.gAdd3, s.gAdd4}};
+    return sheetInstitution(session().gConn, session());
 }
 
 void PHOTOPASTE::VPSproc(const QString &operation)
