@@ -2,6 +2,7 @@
 #include "cancellation/windows/CERTCANRANGE.h"
 #include "cancellation/windows/CancellationWindows.h"
 #include "cancellation/windows/RECCERT.h"
+#include "support/FocusTakingBoxes.h"
 #include "support/GridEntryBench.h"
 
 #include <QDate>
@@ -101,6 +102,26 @@ private slots:
         QCOMPARE(f.convo("fcertno", "R1"), QStringLiteral("A000012"));
     }
 
+    // "Confirm cancel" takes the focus from the empty Reason: no check runs under it, and Yes
+    // ends the entry.
+    void cancelAsksOnceAndEndsTheEntry()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        QPointer<CERTCAN> form = f.open<CERTCAN>(QStringLiteral("N25"), QStringLiteral("CERTCAN"));
+        QVERIFY(form);
+        const FocusTakingBoxes boxes(f.dialogs);
+        f.enter(Qt::Key_F4, {QStringLiteral("BA"), QStringLiteral("C01")});
+        f.typeKeys(QStringLiteral("R1"));
+        f.key(Qt::Key_Tab);
+        QCOMPARE(form->spread()->activeCol(), 4);
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.key(Qt::Key_F11);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Confirm cancel")});
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(form->spread()->cellText(1, 1), QString());
+        QCOMPARE(f.logRows(), 0);
+    }
+
     void rangeReleasesTheTickedRows()
     {
         Fixture f(QStringLiteral("sqlite"));
@@ -122,6 +143,22 @@ private slots:
         QCOMPARE(f.convo("fcertno", "R2"), QStringLiteral("A000007"));
         QCOMPARE(f.logRows(), 1);
         QCOMPARE(f.log("fremarks", "R1"), QStringLiteral("Released by degree and college"));
+    }
+
+    // A listed number changed into another row's (as a screen reader's edit can) is refused when
+    // the row is left, not reported after the save as a changed number.
+    void rangeRefusesARepeatedRegNo()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        QPointer<CERTCANRANGE> form = f.open<CERTCANRANGE>(QStringLiteral("N29"), QStringLiteral("CERTCANRANGE"));
+        QVERIFY(form);
+        f.enter(Qt::Key_F5, {QStringLiteral("BA"), QStringLiteral("C01")});
+        QCOMPARE(form->spread()->activeCol(), 5);
+        form->spread()->setCellText(1, 1, QStringLiteral("R3"));
+        f.key(Qt::Key_Right); // to the mark column: the row check
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Reg. No. R3 is already in the list")});
+        QCOMPARE(form->spread()->activeRow(), 1);
+        QCOMPARE(form->spread()->activeCol(), 1);
     }
 
     void latestRunReleasesTheMarkedEntry()

@@ -4,10 +4,40 @@
 #include "reports/windows/CERTDATELIST.h"
 #include "reports/windows/ReportWindows.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+namespace {
+
+// Answers as the scripted boxes do, noting the pointer each box is shown with.
+class PointerAtBoxes final : public MessageService
+{
+public:
+    explicit PointerAtBoxes(ScriptedDialogs &answers) : m_answers(answers) { install(this); }
+    ~PointerAtBoxes() override { install(&m_answers); }
+    PointerAtBoxes(const PointerAtBoxes &) = delete;
+    PointerAtBoxes &operator=(const PointerAtBoxes &) = delete;
+
+    QList<Qt::CursorShape> shapes;
+
+    MsgAnswer show(const MsgBoxRequest &request) override
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapes << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        return m_answers.show(request);
+    }
+
+private:
+    ScriptedDialogs &m_answers;
+};
+
+} // namespace
 
 // The printed-certificate register in the program's main window, driven by its keys.
 class tst_CERTDATELIST : public QObject
@@ -34,6 +64,14 @@ class tst_CERTDATELIST : public QObject
                 qWarning("rows not added");
             show(registerReportWindows);
             form = open<CERTDATELIST>(QStringLiteral("N33"), QStringLiteral("CERTDATELIST"));
+        }
+        // Every degree and college.
+        void openRanges() const
+        {
+            form->text(0)->setText(QStringLiteral("00000"));
+            form->text(1)->setText(QStringLiteral("ZZZZZ"));
+            form->text(2)->setText(QStringLiteral("0000"));
+            form->text(3)->setText(QStringLiteral("ZZZZ"));
         }
     };
 
@@ -87,14 +125,59 @@ private slots:
         QCOMPARE(f.form->text(0)->text(), QStringLiteral("00000"));
     }
 
+    // A screen reader toggles a box without a click: the options still exclude each other.
+    void optionsExcludeEachOtherWhenToggled_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("summary after CSV") << 1 << 2;
+        QTest::newRow("CSV after summary") << 2 << 1;
+        QTest::newRow("online after ledger") << 3 << 0;
+    }
+    void optionsExcludeEachOtherWhenToggled()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        Fixture f;
+        QVERIFY(f.form);
+        const auto toggle = [](QCheckBox *box) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible && accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        toggle(f.form->chk(first));
+        f.form->chk(second)->setChecked(true);
+        QList<bool> ticked;
+        for (int index = 0; index < 4; ++index)
+            ticked << f.form->chk(index)->isChecked();
+        QList<bool> expected(4, false);
+        expected[second] = true;
+        QCOMPARE(ticked, expected);
+        toggle(f.form->chk(first));
+        QVERIFY(f.form->chk(first)->isChecked());
+        QVERIFY(!f.form->chk(second)->isChecked());
+    }
+
+    // The run's questions are answered with the normal pointer, not the hourglass.
+    void questionsShowTheNormalPointer()
+    {
+        Fixture f;
+        QVERIFY(f.form);
+        f.openRanges();
+        f.form->chk(3)->setChecked(true);
+        PointerAtBoxes boxes(f.dialogs);
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.preview();
+        QCOMPARE(f.dialogs.texts().first(), QStringLiteral("Do you want to generate Certificate printed list Only???"));
+        QCOMPARE(boxes.shapes, QList<Qt::CursorShape>(f.dialogs.texts().size(), Qt::ArrowCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     void onlineAndCsvAnswers()
     {
         Fixture f;
         QVERIFY(f.form);
-        f.form->text(0)->setText(QStringLiteral("00000"));
-        f.form->text(1)->setText(QStringLiteral("ZZZZZ"));
-        f.form->text(2)->setText(QStringLiteral("0000"));
-        f.form->text(3)->setText(QStringLiteral("ZZZZ"));
+        f.openRanges();
 
         // The online update refused, then cancelled at its own question: nothing runs.
         f.form->chk(0)->setChecked(true);

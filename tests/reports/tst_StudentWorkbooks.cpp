@@ -1,4 +1,5 @@
 #include "ReportRows.h"
+#include "platform/workbook/PageSetup.h"
 #include "platform/workbook/WorkbookFiles.h"
 #include "reports/data/StudentWorkbooks.h"
 #include "support/XlsxReader.h"
@@ -199,6 +200,31 @@ private slots:
         QVERIFY(result.masterMissing);
         XlsxReader headings;
         QCOMPARE(read(headings, result)->lastRow(), 1);
+    }
+
+    // A long institution, degree and speciality: the header code is cut to the spreadsheet's
+    // limit as a whole, and the workbook is written.
+    void ledgerHeaderOfLongNamesIsCut()
+    {
+        ReportWorld w(QStringLiteral("sqlite"));
+        const QSqlDatabase db = w.tdb.db();
+        QVERIFY(addReportMasters(db));
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fcompany = ?"),
+                             {QStringLiteral("University of Long Names & ") + QString(70, QLatin1Char('U'))}));
+        QVERIFY(Sql::execute(db, QStringLiteral("update degree set fdescpn = ?, fspecial = ? where fdegree = 'BSC'"),
+                             {QString(100, QLatin1Char('D')), QString(99, QLatin1Char('S')) + QLatin1Char('&')}));
+        QVERIFY(addCandidate(db, QStringLiteral("R001"), QStringLiteral("BSC"), QStringLiteral("0012"), QStringLiteral("C26")));
+
+        const WorkbookRunResult result =
+            writeLedgerWorkbook(w.session, selection(), false, w.folder.file(QStringLiteral("Photos")));
+        QVERIFY2(result.outcome.written(), qPrintable(result.outcome.errorText));
+        XlsxReader reader;
+        const XlsxSheet *sheet = read(reader, result);
+        QVERIFY2(sheet, qPrintable(reader.error()));
+        QCOMPARE(sheet->header.size(), HeaderFooter::MaxLength);
+        QVERIFY(sheet->header.startsWith(QStringLiteral("&C&\"-,Bold\"&16 UNIVERSITY OF LONG NAMES && UUU")));
+        QVERIFY2(sheet->header.endsWith(QStringLiteral(" CONVOCATION LIST - ") + QString(56, QLatin1Char('D'))),
+                 qPrintable(sheet->header));
     }
 };
 

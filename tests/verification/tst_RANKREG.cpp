@@ -1,3 +1,4 @@
+#include "support/FocusTakingBoxes.h"
 #include "support/GridEntryBench.h"
 #include "verification/windows/RANKREG.h"
 #include "verification/windows/VerificationWindows.h"
@@ -120,6 +121,22 @@ private slots:
         f.key(Qt::Key_Tab);
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("Reg. No. already defined"));
         QCOMPARE(f.dialogs.texts().size(), 4);
+    }
+
+    // A box takes the focus from the grid, as the desktop's do: the cell is not checked under it.
+    void noCellIsCheckedUnderTheWindowsOwnBox()
+    {
+        Fixture f(QStringLiteral("sqlite"));
+        const FocusTakingBoxes boxes(f.dialogs);
+        f.openDegree();
+        f.typeKeys(QStringLiteral("U9"));
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.grid()->activeCol(), 3);
+        f.key(Qt::Key_F4); // the new row's Rank is empty
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Rank No. should be entered")});
+        QCOMPARE(f.grid()->activeRow(), 3);
+        QCOMPARE(f.grid()->activeCol(), 3);
+        QVERIFY(QApplication::focusWidget() == f.grid() || f.grid()->isAncestorOf(QApplication::focusWidget()));
     }
 };
 

@@ -86,8 +86,6 @@ HelpCondition CERTCAN::gridHelp() const
 
 bool CERTCAN::CheckGridRow(int row)
 {
-    if (FormMode() == QLatin1String("Z"))
-        return true;
     return requireCell(row, kRegNoCol, QStringLiteral("Reg. No. should be entered"))
         && requireCell(row, kReasonCol, QStringLiteral("Reason should be entered"), Blanks::Count);
 }
@@ -95,8 +93,6 @@ bool CERTCAN::CheckGridRow(int row)
 bool CERTCAN::LookupRegNo(int col, int row, int newCol, int newRow)
 {
     Q_UNUSED(newCol);
-    if (FormMode() == QLatin1String("Z"))
-        return true;
     SpreadGrid *grid = spread();
     if (col == kRegNoCol && newRow >= row) {
         RegNoLookup found;

@@ -75,6 +75,16 @@ void CERTCANRANGE::afterLoad()
     spread()->activateCell(kCancelCol, 1);
 }
 
+bool CERTCANRANGE::CheckGridRow(int row)
+{
+    // A number typed over a listed one may not repeat another row's: its release would match neither.
+    if (!regNoRepeated(row))
+        return true;
+    warn(QStringLiteral("Reg. No. %1 is already in the list").arg(spread()->cellText(1, row).trimmed()));
+    spread()->setCurCol(1);
+    return false;
+}
+
 GridEntryOutcome CERTCANRANGE::saveRows(const QList<GridEntrySaveRow> &rows)
 {
     QList<RangeReleaseStore::Row> ticked;

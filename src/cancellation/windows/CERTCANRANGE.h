@@ -19,7 +19,7 @@ protected:
     void afterLoad() override;
     GridEntryOutcome saveRows(const QList<GridEntrySaveRow> &rows) override;
     QString notChangedMessage(const QStringList &lines) const override;
-    bool CheckGridRow(int) override { return true; }
+    bool CheckGridRow(int row) override;
     bool LookupRegNo(int, int, int, int) override { return true; }
 
 private:

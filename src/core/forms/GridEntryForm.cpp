@@ -28,6 +28,13 @@ const QString kRegNoHint = QStringLiteral("Enter Reg. No., maximum length 8");
 constexpr int kRegNoCol = 1;
 constexpr int kNameCol = 2;
 
+// A message or question box is up: its own, or the dispatcher's "Confirm cancel". The focus went
+// to the box, not to another cell, so no cell or row is checked under it.
+bool boxUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 bool isMoveKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up;
@@ -867,7 +874,7 @@ void GridEntryForm::spread_LeaveCell(int col, int row, int newCol, int newRow)
     QWidget *focused = QApplication::focusWidget();
     const bool inGrid = focused && (focused == m_spread || m_spread->isAncestorOf(focused));
     if (FormMode() == QLatin1String("Z") || frame(0)->isEnabled() || session().gActiveForm != this ||
-        controlTag(focused) == QLatin1String("cancel") || (leavingGrid && (inGrid || !RowEdited)) ||
+        controlTag(focused) == QLatin1String("cancel") || boxUp() || (leavingGrid && (inGrid || !RowEdited)) ||
         (newRow == row && newCol < col) ||
         (col == kRegNoCol && newCol == -1 && !session().gHelpTable.trimmed().isEmpty()))
         return;

@@ -93,8 +93,35 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
     return MsgBox(text, buttons, icon, title, 0);
 }
 
+namespace {
+
+// A box is answered with the normal pointer, not the hourglass of the run that shows it.
+class NormalPointer
+{
+public:
+    NormalPointer() : m_waiting(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+                                QGuiApplication::overrideCursor())
+    {
+        if (m_waiting)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalPointer()
+    {
+        if (m_waiting)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    NormalPointer(const NormalPointer &) = delete;
+    NormalPointer &operator=(const NormalPointer &) = delete;
+
+private:
+    bool m_waiting;
+};
+
+} // namespace
+
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton)
 {
+    const NormalPointer pointer;
     return MessageService::current()->show(
         {text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
 }

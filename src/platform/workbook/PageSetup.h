@@ -20,6 +20,9 @@ struct HeaderFooter
     bool isEmpty() const { return left.isEmpty() && centre.isEmpty() && right.isEmpty(); }
     // The text stored in the file: "&L...&C...&R...", empty sections left out.
     QString code() const;
+    // Cuts the sections' ends, the last section first, until code() keeps within MaxLength; a cut
+    // never leaves half of an "&&".
+    void cutToLimit();
     // Plain text for a section: '&' doubled so it is not read as a code.
     static QString literal(const QString &text);
     static constexpr int MaxLength = 255;

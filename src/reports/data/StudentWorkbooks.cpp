@@ -237,7 +237,7 @@ QString ledgerHeader(const QString &company, const QSqlQuery &master, const QSql
                                             + (speciality.isEmpty() ? QString() : QStringLiteral(" [") + speciality + QStringLiteral(" ]"))
                                             + QStringLiteral(" ( ") + first.value(7).toString()
                                             + QStringLiteral(" EXAMINATION )"));
-    return title.left(HeaderFooter::MaxLength);
+    return title;
 }
 
 } // namespace
@@ -291,6 +291,7 @@ WorkbookRunResult writeLedgerWorkbook(Session &session, const StudentListSelecti
 
     PageSetup &page = sheet.pageSetup();
     page.header.centre = ledgerHeader(company, master, query, rankList);
+    page.header.cutToLimit(); // a long institution, degree and speciality lose the header's end
     page.footer.centre = QStringLiteral("&P / &N");
     page.headerMargin = marginInches;
     page.footerMargin = marginInches;

@@ -36,8 +36,8 @@ CERTDATELIST::CERTDATELIST(QWidget *parent)
     for (const auto &o : options) {
         QCheckBox *check = addCheck(o.index, QLatin1String(o.caption), tip, frame(0));
         grid->addWidget(check, row + o.row, o.column, 1, 2);
-        // At most one option: ticking one unticks the others.
-        connect(check, &QCheckBox::clicked, this, [this, index = o.index](bool ticked) {
+        // At most one option: ticking one unticks the others, by click, key or screen reader.
+        connect(check, &QCheckBox::toggled, this, [this, index = o.index](bool ticked) {
             if (!ticked)
                 return;
             for (int other = 0; other < 4; ++other) {

@@ -9,7 +9,6 @@
 #include "platform/docs/windows/DocumentOutput.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -124,18 +123,13 @@ bool DateRangeForm::datesReadable()
 
 void DateRangeForm::finishDocument(const ReportOutcome &outcome, const Document &document)
 {
-    // The hourglass of the run does not stay over the messages.
     switch (outcome.kind) {
     case ReportOutcome::Kind::Empty:
-        QGuiApplication::restoreOverrideCursor();
         MsgBox(QStringLiteral("No Data found for the given for the range"), MsgButtons::Ok, MsgIcon::Exclamation);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         text(0)->setFocus(Qt::OtherFocusReason);
         return;
     case ReportOutcome::Kind::Failed:
-        QGuiApplication::restoreOverrideCursor();
         MsgBox(outcome.errorNumber + QStringLiteral(", ") + outcome.errorText);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     case ReportOutcome::Kind::Written:
         break;
@@ -146,8 +140,6 @@ void DateRangeForm::finishDocument(const ReportOutcome &outcome, const Document 
         return;
     }
     OpenDocument(layoutDocument(document), windowTitle());
-    QGuiApplication::restoreOverrideCursor();
     MsgBox(QStringLiteral("Report Generated Successfully"), MsgButtons::Ok, MsgIcon::None,
            QStringLiteral("Report generation"));
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }

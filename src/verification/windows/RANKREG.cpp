@@ -87,8 +87,6 @@ HelpCondition RANKREG::gridHelp() const
 
 bool RANKREG::CheckGridRow(int row)
 {
-    if (FormMode() == QLatin1String("Z"))
-        return true;
     return requireCell(row, kRegNoCol, QStringLiteral("Reg. No. should be entered"))
         && requireCell(row, kRankCol, QStringLiteral("Rank No. should be entered"), Blanks::Count);
 }
@@ -96,8 +94,6 @@ bool RANKREG::CheckGridRow(int row)
 bool RANKREG::LookupRegNo(int col, int row, int newCol, int newRow)
 {
     Q_UNUSED(newCol);
-    if (FormMode() == QLatin1String("Z"))
-        return true;
     SpreadGrid *grid = spread();
     if (col == kRegNoCol && newRow >= row) {
         RegNoLookup found;

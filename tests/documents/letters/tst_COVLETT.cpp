@@ -110,6 +110,20 @@ private slots:
         QVERIFY(!QFile::exists(report));
     }
 
+    // Without the letterhead "Student copy" refuses before it asks anything.
+    void studentCopyChecksTheLetterheadFirst()
+    {
+        Fixture f;
+        QVERIFY(f.form);
+        for (int box = 0; box < 4; ++box)
+            f.form->text(box)->setText(box % 2 ? QStringLiteral("ZZZZZ") : QStringLiteral("0"));
+        f.form->chk(3)->setChecked(true);
+        f.key(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY2(f.dialogs.lastText().contains(QStringLiteral("config/letterhead.ini")),
+                 qPrintable(f.dialogs.lastText()));
+    }
+
     // "Student copy" asks about the acknowledgement; the desktop's boxes are answered by keys.
     void studentCopyBothWays()
     {

@@ -172,7 +172,12 @@ private slots:
         const Table &table = std::get<Table>(d.blocks.at(lines.indexOf(QStringLiteral("<table>"))));
         QCOMPARE(table.rows.size(), 4);
         QCOMPARE(cellText(table, 0, 6), QStringLiteral("Printed Date"));
-        QCOMPARE(table.rows.at(0).cells.at(0).paragraphs.first().runs.first().format, CharFormat());
+        // The new document's own font, Calibri 11, so headings and dates keep to their cells.
+        CharFormat normal;
+        normal.fontName = QStringLiteral("Calibri");
+        normal.size = 11;
+        QCOMPARE(table.rows.at(0).cells.at(6).paragraphs.first().runs.first().format, normal);
+        QCOMPARE(table.rows.at(2).cells.at(6).paragraphs.first().runs.first().format, normal);
         QCOMPARE(cellText(table, 1, 5), QStringLiteral("A000001"));
         QCOMPARE(cellText(table, 1, 6), QStringLiteral("03/03/2026"));
         QCOMPARE(cellText(table, 2, 6), QStringLiteral("03/03/2026 10:00:00"));
@@ -180,7 +185,8 @@ private slots:
         QCOMPARE(cellText(table, 3, 1), QStringLiteral("0020"));
         QCOMPARE(lines.last(), QStringLiteral("Total No. of Certificates : 3"));
         const Paragraph &total = std::get<Paragraph>(d.blocks.last());
-        QVERIFY(total.runs.first().format.bold);
+        normal.bold = true;
+        QCOMPARE(total.runs.first().format, normal);
         QCOMPARE(total.format.alignment, Alignment::Left);
         QCOMPARE(lines.mid(lines.size() - 4, 3), (QStringList{QString(), QString(), QString()}));
     }

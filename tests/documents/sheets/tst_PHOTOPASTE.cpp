@@ -2,6 +2,7 @@
 #include "PhotoPasteRows.h"
 #include "documents/sheets/windows/PHOTOPASTE.h"
 #include "documents/sheets/windows/SheetWindows.h"
+#include "support/XlsxReader.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +17,7 @@ class tst_PHOTOPASTE : public QObject
     {
         QPointer<PHOTOPASTE> form;
 
-        explicit Fixture(const QString &unitCode)
+        explicit Fixture(const QString &unitCode, const QString &company = QStringLiteral("University of Testing"))
         {
             qputenv("DQX_NO_OPEN", "1");
             const QSqlDatabase db = database.db();
@@ -27,7 +28,7 @@ class tst_PHOTOPASTE : public QObject
             show(registerSheetWindows);
             // After the main window read the institution's row.
             session.gUnitCode = unitCode;
-            session.gCompany = QStringLiteral("University of Testing");
+            session.gCompany = company;
             form = open<PHOTOPASTE>(QStringLiteral("N37"), QStringLiteral("PHOTOPASTE"));
         }
 
@@ -82,6 +83,37 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.form->text(0));
         QCOMPARE(f.output.opened.size(), 1);
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // No display name configured: the first line names CONTROL's institution, in the document
+    // and in the workbook.
+    void firstLineFallsBackToTheControlRow_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("document") << QStringLiteral("001");
+        QTest::newRow("workbook") << QStringLiteral("027");
+    }
+    void firstLineFallsBackToTheControlRow()
+    {
+        QFETCH(QString, unit);
+        Fixture f(unit, QString());
+        QVERIFY(f.form);
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("delete from control")));
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("insert into control (fcompany) values (?)"),
+                             {QStringLiteral("Control University")}));
+        f.typeRanges();
+        f.key(Qt::Key_W, Qt::ControlModifier);
+        if (unit == QLatin1String("001")) {
+            QCOMPARE(f.output.opened.size(), 1);
+            QVERIFY(f.output.opened.first().pageText(0).startsWith(QStringLiteral("Control University")));
+            return;
+        }
+        const QDir workbooks(f.folder.file(QStringLiteral("Workbooks")));
+        const QStringList saved = workbooks.entryList(QDir::Files);
+        QCOMPARE(saved.size(), 1);
+        XlsxReader reader;
+        QVERIFY2(reader.open(workbooks.filePath(saved.first())), qPrintable(reader.error()));
+        QVERIFY(reader.sheetAt(0)->header.startsWith(QStringLiteral("&C&\"-,Bold\"&18Control University\n")));
     }
 
     void workbookForItsInstitution()

@@ -36,6 +36,33 @@ private slots:
             QCOMPARE(range->address(), normalised);
     }
 
+    // The header code keeps within the limit, cut from its end, never through an "&&".
+    void headerCutToTheLimit_data()
+    {
+        QTest::addColumn<QString>("centre");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("code");
+        const QString a(253, QLatin1Char('a'));
+        QTest::newRow("fits") << a << QString() << QStringLiteral("&C") + a;
+        QTest::newRow("centre cut") << a + QStringLiteral("bc") << QString() << QStringLiteral("&C") + a;
+        QTest::newRow("no half ampersand") << a.left(252) + QStringLiteral("&&x") << QString()
+                                           << QStringLiteral("&C") + a.left(252);
+        QTest::newRow("whole pair kept") << a.left(251) + QStringLiteral("&&x") << QString()
+                                         << QStringLiteral("&C") + a.left(251) + QStringLiteral("&&");
+        QTest::newRow("right section goes") << a.left(250) << QStringLiteral("xyz")
+                                            << QStringLiteral("&C") + a.left(250) + QStringLiteral("&Rx");
+        QTest::newRow("right and its code go") << a << QStringLiteral("xyz") << QStringLiteral("&C") + a;
+    }
+    void headerCutToTheLimit()
+    {
+        QFETCH(QString, centre);
+        QFETCH(QString, right);
+        QFETCH(QString, code);
+        HeaderFooter header{QString(), centre, right};
+        header.cutToLimit();
+        QCOMPARE(header.code(), code);
+    }
+
     void columnLettersRoundTrip()
     {
         for (int column : {1, 26, 27, 52, 71, 84, 702, 703, 16384}) {

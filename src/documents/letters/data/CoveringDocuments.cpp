@@ -127,8 +127,8 @@ LettersResult buildCheckList(const QSqlDatabase &db, const CoveringSelection &s,
     cursor.typeParagraph();
 
     cursor.enterMainText();
-    // The main text keeps the document's own font, whatever the header left.
-    cursor.setCharFormat(CharFormat());
+    // The main text keeps the new document's own font, whatever the header left.
+    cursor.setCharFormat(newDocumentFormat());
     cursor.setLineSpacing(LineSpacing::lines(1));
     cursor.setSpaceBefore(0);
     cursor.setSpaceAfter(0);

@@ -4,6 +4,14 @@
 
 namespace LetterParts {
 
+CharFormat newDocumentFormat()
+{
+    CharFormat format;
+    format.fontName = QStringLiteral("Calibri");
+    format.size = 11;
+    return format;
+}
+
 void setUpPage(DocumentCursor &cursor)
 {
     PageSetup &page = cursor.pageSetup();

@@ -20,6 +20,9 @@ struct Column
     Alignment alignment;
 };
 
+// The font of a new document's text: Calibri 11, not bold.
+CharFormat newDocumentFormat();
+
 // A4 portrait, 0.8-in sides, 0.5-in top and bottom, the header 0.3 in from the top.
 void setUpPage(DocumentCursor &cursor);
 

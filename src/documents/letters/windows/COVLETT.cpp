@@ -7,7 +7,6 @@
 #include "platform/dialogs/MsgBox.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -75,14 +74,15 @@ void COVLETT::VPSproc(const QString &operation)
             Gen_Report_Data_Word_Checklist();
             return;
         }
-        QGuiApplication::restoreOverrideCursor();
-        const MsgAnswer answer = MsgBox(QStringLiteral("Do you want Student copy with Acknowledgement?"),
-                                        MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Student Copy"));
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        if (answer == MsgAnswer::Yes)
-            Gen_Report_Data_Word_Student();
+        // The letterhead and its font first: a refused run asks nothing.
+        Letterhead letterhead;
+        if (!loadLetterhead(letterhead))
+            return;
+        if (MsgBox(QStringLiteral("Do you want Student copy with Acknowledgement?"), MsgButtons::YesNo, MsgIcon::None,
+                   QStringLiteral("Student Copy")) == MsgAnswer::Yes)
+            Gen_Report_Data_Word_Student(letterhead);
         else
-            Gen_Report_Data_Word_Student_Without_Ack();
+            Gen_Report_Data_Word_Student_Without_Ack(letterhead);
     });
 }
 
@@ -114,21 +114,14 @@ void COVLETT::Gen_Report_Data_Word_Checklist()
         finishLetters(buildCheckList(session().gConn, selection(), letterhead));
 }
 
-void COVLETT::Gen_Report_Data_Word_Student()
+void COVLETT::Gen_Report_Data_Word_Student(const Letterhead &letterhead)
 {
-    studentLetters(Acknowledgement::WithOfficeCopy);
+    finishLetters(buildStudentLetters(session().gConn, selection(), letterhead, Acknowledgement::WithOfficeCopy));
 }
 
-void COVLETT::Gen_Report_Data_Word_Student_Without_Ack()
+void COVLETT::Gen_Report_Data_Word_Student_Without_Ack(const Letterhead &letterhead)
 {
-    studentLetters(Acknowledgement::Without);
-}
-
-void COVLETT::studentLetters(Acknowledgement acknowledgement)
-{
-    Letterhead letterhead;
-    if (loadLetterhead(letterhead))
-        finishLetters(buildStudentLetters(session().gConn, selection(), letterhead, acknowledgement));
+    finishLetters(buildStudentLetters(session().gConn, selection(), letterhead, Acknowledgement::Without));
 }
 
 void COVLETT::finishLetters(const LettersResult &result)

@@ -27,9 +27,8 @@ private:
     void Gen_Report_Data_Ver();
     void Gen_Report_Data_Word();
     void Gen_Report_Data_Word_Checklist();
-    void Gen_Report_Data_Word_Student();
-    void Gen_Report_Data_Word_Student_Without_Ack();
-    void studentLetters(Acknowledgement acknowledgement);
+    void Gen_Report_Data_Word_Student(const Letterhead &letterhead);
+    void Gen_Report_Data_Word_Student_Without_Ack(const Letterhead &letterhead);
     // The letterhead of the letters; false after saying what is missing.
     bool loadLetterhead(Letterhead &letterhead);
     // Shows a letters run's document left open, or why there is none.

@@ -1,9 +1,19 @@
 #include "PhotoPasteQuery.h"
 
+#include "core/session/Session.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
+
+SheetInstitution sheetInstitution(const QSqlDatabase &db, const Session &session)
+{
+    SheetInstitution institution{session.gCompany, {session.gAdd1, session.gAdd2, session.gAdd3, session.gAdd4}};
+    if (institution.company.trimmed().isEmpty())
+        institution.company =
+            Sql::scalar(db, QStringLiteral("select fcompany from control")).value_or(QVariant()).toString();
+    return institution;
+}
 
 bool selectPhotoPaste(QSqlQuery &query, const PhotoPasteSelection &s, PhotoPasteOrder order, ReportOutcome &outcome)
 {

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QSqlQuery;
+class Session;
 
 // What the photo-paste window selects: the signed-in user's candidates (of any convocation) with
 // a COLLEGE row, in a degree, a college and a register-number range; only those not yet placed on
@@ -31,6 +32,10 @@ struct SheetInstitution
     QString company;
     QString address[4];
 };
+
+// The institution the sheets name: the configured display name, else CONTROL's FCOMPANY as the
+// text reports' heading names it; the session's address lines.
+SheetInstitution sheetInstitution(const QSqlDatabase &db, const Session &session);
 
 // A candidate row by its whole key.
 struct CandidateKey

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
@@ -117,8 +116,7 @@ PhotoPasteSelection PHOTOPASTE::selection() const
 
 SheetInstitution PHOTOPASTE::institution() const
 {
-    const Session &s = session();
-    return {s.gCompany, {s.gAdd1, s.gAdd2, s.gAdd3, s.gAdd4}};
+    return sheetInstitution(session().gConn, session());
 }
 
 void PHOTOPASTE::VPSproc(const QString &operation)
@@ -138,9 +136,7 @@ void PHOTOPASTE::Gen_Report_Data()
         return;
     QString error;
     if (!DocumentFonts::checkFonts(sheet.document, &error)) {
-        QGuiApplication::restoreOverrideCursor();
         MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
     OpenDocument(layoutDocument(sheet.document), windowTitle());
@@ -167,9 +163,7 @@ bool PHOTOPASTE::sheetBuilt(const ReportOutcome &outcome)
     case ReportOutcome::Kind::Written:
         return true;
     case ReportOutcome::Kind::Empty:
-        QGuiApplication::restoreOverrideCursor();
         MsgBox(QStringLiteral("No records found"), MsgButtons::Ok, MsgIcon::Exclamation);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         text(0)->setFocus(Qt::OtherFocusReason);
         return false;
     case ReportOutcome::Kind::Failed:
@@ -192,7 +186,5 @@ void PHOTOPASTE::markIfAsked(const QList<CandidateKey> &placedActive)
 
 void PHOTOPASTE::showError(const QString &number, const QString &description)
 {
-    QGuiApplication::restoreOverrideCursor();
     MsgBox(QStringLiteral("Un Anticipated Error ") + number.trimmed() + QStringLiteral(". ") + description);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
