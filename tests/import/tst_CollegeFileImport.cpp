@@ -389,12 +389,18 @@ private slots:
         QCOMPARE(count(tdb.db(), "convo"), 3);
         QCOMPARE(count(tdb.db(), "class"), 1);
 
-        m_home->write("short.csv", "1|12346|SHORT|F|GM|a|b\r\n");
+        // The lines are checked before anything is written; the status follows the check too.
+        m_home->write("short.csv", "1|12346|GOOD|F|GM" + fields5to13 + "FC|2023|R|APRIL 2023\r\n" +
+                                       "2|12347|SHORT|F|GM|a|b\r\n");
+        QStringList statuses;
         const AutonomousImport::Result bad =
-            AutonomousImport::run(tdb.db(), m_home->file("short.csv"), codes, "024", "CLERK");
+            AutonomousImport::run(tdb.db(), m_home->file("short.csv"), codes, "024", "CLERK",
+                                  [&statuses](const QString &text) { statuses << text; });
         QCOMPARE(bad.outcome, AutonomousImport::Result::Outcome::Failed);
-        QCOMPARE(bad.error, QStringLiteral("short.csv: line 1 has 7 fields, 18 are needed\r"
+        QCOMPARE(bad.error, QStringLiteral("short.csv: line 2 has 7 fields, 18 are needed\r"
                                            "Nothing of this file was imported."));
+        QCOMPARE(statuses, QStringList{"Importing, please wait...QV12346"});
+        QCOMPARE(count(tdb.db(), "convo"), 3);
     }
 
     void filesBeforeAFailureStayImported_data()

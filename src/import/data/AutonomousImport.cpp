@@ -46,6 +46,11 @@ AutonomousImport::Result AutonomousImport::run(const QSqlDatabase &db, const QSt
             return failed(fileName, problem);
     }
 
+    // Shown for each line as it is checked and again as it is written: the window answers all along.
+    auto showLine = [&status](const QString &regNo) {
+        if (status)
+            status(QStringLiteral("Importing, please wait...") + regNo);
+    };
     Result result;
     QList<Line> lines;
     while (!reader.atEnd()) {
@@ -65,6 +70,7 @@ AutonomousImport::Result AutonomousImport::run(const QSqlDatabase &db, const QSt
         line.number = result.lines;
         CandidateValues &v = line.values;
         v.regNo = registerPrefix() + codeValue(fields.at(1));
+        showLine(v.regNo);
         v.name = backquoted(fields.at(2));
         v.sex = fields.at(3);
         v.caste = fields.at(4);
@@ -113,8 +119,7 @@ AutonomousImport::Result AutonomousImport::run(const QSqlDatabase &db, const QSt
     QList<CandidateCorrection> corrections;
     for (const Line &line : std::as_const(lines)) {
         const CandidateValues &v = line.values;
-        if (status)
-            status(QStringLiteral("Importing, please wait...") + v.regNo);
+        showLine(v.regNo);
         const QString where = QStringLiteral("Line %1").arg(line.number);
         const QString key = CollegeImportStore::key(v.regNo, v.degree, QString());
         if (seen.contains(key)) {
