@@ -1,5 +1,6 @@
 #include "ReportMessages.h"
 
+#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QCursor>
@@ -28,7 +29,7 @@ void showReportMessage(const QString &text)
 
 void showReportError(const QString &number, const QString &description)
 {
-    withNormalPointer([&] { MsgBox(QStringLiteral("Error Message  : Err No. %1  %2").arg(number, description)); });
+    withNormalPointer([&] { MsgBox(Sql::runtimeErrorMessage(number, description)); });
 }
 
 void showNoRecordsForRange()

@@ -1,5 +1,7 @@
 #include "MsgBox.h"
 
+#include "Program.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,8 +94,26 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
     return MsgBox(text, buttons, icon, title, 0);
 }
 
+namespace {
+
+// The answer of a box closed without a choice.
+MsgAnswer closedAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+} // namespace
+
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton)
 {
+    // The program is ending after a fault: its one message is the last box.
+    if (ProgramEndingAfterFault())
+        return closedAnswer(buttons);
     return MessageService::current()->show(
         {text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
 }

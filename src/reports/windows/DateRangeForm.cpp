@@ -134,7 +134,8 @@ void DateRangeForm::finishDocument(const ReportOutcome &outcome, const Document 
         return;
     case ReportOutcome::Kind::Failed:
         QGuiApplication::restoreOverrideCursor();
-        MsgBox(outcome.errorNumber + QStringLiteral(", ") + outcome.errorText);
+        MsgBox(outcome.errorNumber.isEmpty() ? outcome.errorText
+                                             : outcome.errorNumber + QStringLiteral(", ") + outcome.errorText);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     case ReportOutcome::Kind::Written:
