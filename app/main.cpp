@@ -14,6 +14,7 @@
 #include "core/session/Session.h"
 #include "core/signin/SignIn.h"
 #include "core/startup/FrmFlash.h"
+#include "core/startup/LostConnection.h"
 #include "core/startup/Startup.h"
 #include "core/users/UserMenuEntries.h"
 #include "depository/NADEXP.h"
@@ -75,6 +76,8 @@ int main(int argc, char *argv[])
 
     Session session;
     Session::setCurrent(&session);
+    // From here on a lost database connection is reported once and ends the program.
+    LostConnection lostConnection(session);
 
     Startup startup(session);
     if (startup.run() == Startup::Outcome::Ended)

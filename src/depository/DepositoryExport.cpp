@@ -19,7 +19,7 @@ Result failed(const QString &number, const QString &description)
 {
     Result r;
     r.outcome = Result::Outcome::Failed;
-    r.message = QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description;
+    r.message = Sql::runtimeErrorMessage(number, description);
     return r;
 }
 

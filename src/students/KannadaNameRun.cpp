@@ -267,5 +267,5 @@ QString KannadaNameRun::errorMessage(const QSqlError &error)
     const QString description = Sql::errorDescription(error);
     if (description.contains(QLatin1String("Item Cannot be found")))
         return QStringLiteral("Some field is missing from CNV file");
-    return Sql::errorNumber(error) + QLatin1Char(' ') + description;
+    return Sql::errorMessage(error, QStringLiteral(" "));
 }

@@ -4,6 +4,7 @@
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/standard/CertificateTexts.h"
+#include "platform/db/ConnectionLoss.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
 #include "platform/files/DataFolder.h"
@@ -159,6 +160,7 @@ bool AwardCertificateRun::writeBack(AwardStore &store, const AwardRegistration &
                                     const QDate &certificateDate)
 {
     const QDateTime now = m_clock();
+    const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, row.fregno));
     const AwardStore::WriteBack result =
         store.writeBack({m_kind, row, certNo, certificateDate, now.date(), CertificateRun::printTimeText(now.time()),
                          m_context.userName});

@@ -5,6 +5,7 @@
 #include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificatePieces.h"
+#include "platform/db/ConnectionLoss.h"
 #include "platform/db/Sql.h"
 
 namespace {
@@ -13,7 +14,7 @@ using Icon = CertificateRunHost::Icon;
 
 void failure(CertificateRunHost &host, const QString &number, const QString &description)
 {
-    host.message(QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description, Icon::None);
+    host.message(CertificatePieces::runtimeError(number, description), Icon::None);
 }
 
 void failure(CertificateRunHost &host, const QSqlError &error)
@@ -138,6 +139,7 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
             return;
         }
         QString takenBy;
+        const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, row.candidate.fregno));
         const DataReportStore::Outcome outcome =
             store.record({row.candidate.fregno, row.fdegree, row.fcollcode, certNo, m_today(), convocationDate,
                           context.userName, recorded == 0},

@@ -217,14 +217,20 @@ QString sheetWasted(const QString &holder)
            QStringLiteral(". The sheet was printed and is waste. The run is stopped.");
 }
 
+QString sheetUnrecorded(const QString &certNo, const QString &regNo)
+{
+    return QStringLiteral("Certificate No. %1 of Reg. No. %2 printed but not recorded (record or cancel that sheet)")
+        .arg(certNo, regNo);
+}
+
 QString runtimeError(const QString &number, const QString &description)
 {
-    return QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description;
+    return Sql::runtimeErrorMessage(number, description);
 }
 
 QString databaseError(const QSqlError &error)
 {
-    return runtimeError(Sql::errorNumber(error), Sql::errorDescription(error));
+    return Sql::runtimeErrorMessage(error);
 }
 
 QString nullError()

@@ -75,6 +75,8 @@ double leadingDecimal(const QString &text);
 QString sheetLabel(const QString &certNo, const QString &regNo);
 QString sheetNotPrinted();
 QString sheetNotRecorded();
+// A printed sheet whose number is being written back, as a lost connection's message names it.
+QString sheetUnrecorded(const QString &certNo, const QString &regNo);
 // The number went to another candidate between the check and the write-back.
 QString sheetWasted(const QString &holder);
 

@@ -4,6 +4,7 @@
 #include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/DepositoryPdf.h"
 #include "core/forms/FieldRules.h"
+#include "platform/db/ConnectionLoss.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
@@ -72,8 +73,7 @@ QString CertificateRun::printTimeText(const QTime &time)
 
 bool CertificateRun::fail(const QString &number, const QString &description)
 {
-    m_host.message(QStringLiteral("Error Message  : Err No. ") + number + QStringLiteral("  ") + description,
-                   CertificateRunHost::Icon::None);
+    m_host.message(CertificatePieces::runtimeError(number, description), CertificateRunHost::Icon::None);
     return false;
 }
 
@@ -342,6 +342,7 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 continue;
             }
             const QDateTime now = m_clock();
+            const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, candidate.fregno));
             const CertPrintStore::WriteBack written = store.writeBack(
                 {candidate.fregno, candidate.fdegree, certNo, rules.certificateDate ? certificateDate : now.date(),
                  now.date(), printTimeText(now.time()), m_context.userName, rules.printDetails});

@@ -146,7 +146,10 @@ QMdiSubWindow *ChildFormShell::subWindow() const
 
 void ChildFormShell::showFormError(const FormError &error)
 {
-    MsgBox(QStringLiteral("Error Occurred : ") + error.number + QStringLiteral(" . ") + error.description);
+    // An error the database gave no number for shows its text alone.
+    const QString number = error.number.trimmed();
+    MsgBox(QStringLiteral("Error Occurred : ") + (number.isEmpty() ? QString() : number + QStringLiteral(" . ")) +
+           error.description);
 }
 
 bool ChildFormShell::closeForm()
@@ -327,8 +330,8 @@ bool ChildFormShell::removeReportFile()
     QFile file(m_reportFile);
     if (file.remove())
         return true;
-    MsgBox(QStringLiteral("Error Message  : Err No. ") + QString::number(int(file.error())) + QStringLiteral("  ")
-           + file.errorString());
+    // Qt's file error class is no system error number: the system's text alone.
+    MsgBox(Sql::runtimeErrorMessage(QString(), file.errorString()));
     return false;
 }
 

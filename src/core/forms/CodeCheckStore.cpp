@@ -1,6 +1,7 @@
 #include "CodeCheckStore.h"
 
 #include "SqlNames.h"
+#include "platform/db/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,8 +35,9 @@ CodeLookup CodeCheckStore::find(const QString &table, const QString &field, cons
     }
     if (!ran) {
         result.ok = false;
-        result.errorNumber = q.lastError().nativeErrorCode();
-        result.errorText = q.lastError().text();
+        const QSqlError error = Sql::failure(q);
+        result.errorNumber = error.nativeErrorCode();
+        result.errorText = error.text();
         return result;
     }
     while (q.next()) {

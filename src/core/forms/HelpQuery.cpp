@@ -1,6 +1,7 @@
 #include "HelpQuery.h"
 
 #include "SqlNames.h"
+#include "platform/db/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,14 +57,14 @@ bool HelpListStore::load(const HelpQuery &query, QList<HelpEntry> &entries, QStr
     entries.clear();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(query.sql)) {
-        error = q.lastError().text();
-        return false;
+    bool ran = q.prepare(query.sql);
+    if (ran) {
+        for (const QVariant &value : query.values)
+            q.addBindValue(value);
+        ran = q.exec();
     }
-    for (const QVariant &value : query.values)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        error = q.lastError().text();
+    if (!ran) {
+        error = Sql::failure(q).text();
         return false;
     }
     while (q.next())

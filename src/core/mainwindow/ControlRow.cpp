@@ -1,6 +1,7 @@
 #include "ControlRow.h"
 
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -16,9 +17,9 @@ namespace {
 bool firstRow(const QSqlDatabase &db, QSqlRecord *row, QString *error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select * from control"))) {
+    if (!Sql::exec(query, QStringLiteral("select * from control"))) {
         if (error)
-            *error = query.lastError().text();
+            *error = Sql::failure(query).text();
         return false;
     }
     *row = query.next() ? query.record() : QSqlRecord();

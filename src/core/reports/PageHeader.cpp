@@ -18,7 +18,7 @@ void PrintPageHeader(int width, ReportWriter &file, int &pageNo, const QString &
     file.writeLine();
 
     QSqlQuery query(session.gConn);
-    if (!query.exec(QStringLiteral("SELECT FCOMPANY, FADD1, FADD2 FROM CONTROL"))) {
+    if (!Sql::exec(query, QStringLiteral("SELECT FCOMPANY, FADD1, FADD2 FROM CONTROL"))) {
         file.message(QStringLiteral("Error Occurred : %1").arg(Sql::errorMessage(query.lastError(), QStringLiteral(" . "))));
         return;
     }

@@ -1,5 +1,6 @@
 #include "ReportMessages.h"
 
+#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 
 void showReportMessage(const QString &text)
@@ -9,7 +10,7 @@ void showReportMessage(const QString &text)
 
 void showReportError(const QString &number, const QString &description)
 {
-    MsgBox(QStringLiteral("Error Message  : Err No. %1  %2").arg(number, description));
+    MsgBox(Sql::runtimeErrorMessage(number, description));
 }
 
 void showNoRecordsForRange()

@@ -318,8 +318,7 @@ void users::DeleteRecord()
         UserStore store(session().gConn);
         if (!store.deleteUser(name)) {
             const QSqlError error = store.error();
-            MsgBox(QStringLiteral("Error : ") + Sql::errorNumber(error) + QStringLiteral(", ")
-                       + Sql::errorDescription(error),
+            MsgBox(QStringLiteral("Error : ") + Sql::errorMessage(error, QStringLiteral(", ")),
                    MsgButtons::Ok, MsgIcon::Information, kMessage);
         } else {
             FormError requery;

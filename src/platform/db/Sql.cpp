@@ -1,27 +1,19 @@
 #include "Sql.h"
 
+#include "ConnectionLoss.h"
 #include "SqlDialect.h"
 
 namespace Sql {
 
 namespace {
 
-std::optional<QSqlQuery> runForward(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
-                                    QSqlError *error)
+// Qt leaves a statement's error empty when the connection was already closed.
+QSqlError nonEmpty(const QSqlError &error)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const bool ok = exec(query, sql, values);
-    if (error)
-        *error = ok ? QSqlError() : query.lastError();
-    if (!ok)
-        return std::nullopt;
-    return query;
+    return error.type() == QSqlError::NoError ? ConnectionLoss::closedError() : error;
 }
 
-} // namespace
-
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     // PostgreSQL cannot prepare DDL, so a statement without values runs directly.
     if (values.isEmpty())
@@ -34,6 +26,35 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return query.exec();
 }
 
+std::optional<QSqlQuery> runForward(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                    QSqlError *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool ok = exec(query, sql, values);
+    if (error)
+        *error = ok ? QSqlError() : nonEmpty(query.lastError());
+    if (!ok)
+        return std::nullopt;
+    return query;
+}
+
+} // namespace
+
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (run(query, sql, values))
+        return true;
+    failure(query);
+    return false;
+}
+
+QSqlError failure(const QSqlQuery &query)
+{
+    ConnectionLoss::notice(query.driver(), query.lastError());
+    return nonEmpty(query.lastError());
+}
+
 bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QSqlError *error)
 {
     return executeCount(db, sql, values, error) >= 0;
@@ -44,7 +65,7 @@ int executeCount(const QSqlDatabase &db, const QString &sql, const QVariantList 
     QSqlQuery query(db);
     if (!exec(query, sql, values)) {
         if (error)
-            *error = query.lastError();
+            *error = nonEmpty(query.lastError());
         return -1;
     }
     if (error)
@@ -106,20 +127,36 @@ QDateTime toDateTime(const QVariant &value)
 
 QString errorNumber(const QSqlError &error)
 {
-    if (!error.nativeErrorCode().isEmpty())
-        return error.nativeErrorCode();
-    return QString::number(int(error.type()));
+    return error.nativeErrorCode().trimmed();
 }
 
 QString errorDescription(const QSqlError &error)
 {
-    const QString database = error.databaseText().trimmed();
+    QString database = error.databaseText().trimmed();
+    // Qt's PostgreSQL driver ends the server's text with "(SQLSTATE)", "()" when there is none;
+    // the number is shown on its own.
+    const QString stateSuffix = QLatin1Char('(') + error.nativeErrorCode() + QLatin1Char(')');
+    if (database.endsWith(stateSuffix))
+        database = database.chopped(stateSuffix.size()).trimmed();
     return database.isEmpty() ? error.driverText().trimmed() : database;
 }
 
 QString errorMessage(const QSqlError &error, const QString &separator)
 {
-    return errorNumber(error) + separator + errorDescription(error);
+    const QString number = errorNumber(error);
+    return number.isEmpty() ? errorDescription(error) : number + separator + errorDescription(error);
+}
+
+QString runtimeErrorMessage(const QString &number, const QString &description)
+{
+    const QString shown = number.trimmed();
+    return QStringLiteral("Error Message  : ") +
+           (shown.isEmpty() ? description : QStringLiteral("Err No. ") + shown + QStringLiteral("  ") + description);
+}
+
+QString runtimeErrorMessage(const QSqlError &error)
+{
+    return runtimeErrorMessage(errorNumber(error), errorDescription(error));
 }
 
 } // namespace Sql

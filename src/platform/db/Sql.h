@@ -14,8 +14,13 @@
 namespace Sql {
 
 // Prepares sql on query's connection, binds values and runs it. False on failure, with
-// query.lastError() telling why.
+// query.lastError() telling why; a failure that means the connection is gone is also told to
+// the ConnectionLossService.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+
+// The error of a statement that failed on query (run without exec()): told to the
+// ConnectionLossService when it means the connection is gone; never empty.
+QSqlError failure(const QSqlQuery &query);
 
 // Runs one statement that returns no rows. On failure, false and the cause in *error.
 bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {}, QSqlError *error = nullptr);
@@ -41,11 +46,16 @@ QDate toDate(const QVariant &value);
 QDateTime toDateTime(const QVariant &value);
 
 // The error's number as the database reports it (SQLSTATE on PostgreSQL, result code on
-// SQLite), or the error type's number when the driver gives none.
+// SQLite); empty when the database gave none (never Qt's error class).
 QString errorNumber(const QSqlError &error);
 // The error's description: the database's text, else the driver's.
 QString errorDescription(const QSqlError &error);
-// Number, separator and description, as messages show them.
+// Number, separator and description, as messages show them (the description alone when the
+// error has no number).
 QString errorMessage(const QSqlError &error, const QString &separator = QStringLiteral("  "));
+// A run's error box: "Error Message  : Err No. <number>  <description>", or
+// "Error Message  : <description>" when there is no number.
+QString runtimeErrorMessage(const QString &number, const QString &description);
+QString runtimeErrorMessage(const QSqlError &error);
 
 } // namespace Sql

@@ -135,6 +135,15 @@ public:
     }
 
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
+
+    bool isConnectionLoss(const QSqlError &error) const override
+    {
+        bool numeric = false;
+        const int code = error.nativeErrorCode().toInt(&numeric) & 0xff; // extended codes keep the primary one
+        constexpr int ioError = 10;
+        constexpr int cannotOpen = 14;
+        return numeric && (code == ioError || code == cannotOpen);
+    }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -222,6 +231,13 @@ public:
         if (error)
             *error = query.lastError();
         return false;
+    }
+
+    bool isConnectionLoss(const QSqlError &error) const override
+    {
+        const QString state = error.nativeErrorCode();
+        return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+               state == QLatin1String("57P02") || state == QLatin1String("57P03");
     }
 };
 

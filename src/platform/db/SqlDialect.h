@@ -62,6 +62,11 @@ public:
     // excludes every other writer, so there is nothing to do.
     virtual bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const = 0;
 
+    // True when the database's code in error says the connection is gone: PostgreSQL's
+    // connection exceptions (SQLSTATE class 08) and a server shut down or ending the session
+    // (57P01-57P03); SQLite's file that can no longer be read or opened (I/O error, cannot open).
+    virtual bool isConnectionLoss(const QSqlError &error) const = 0;
+
 protected:
     virtual QString dateTimeTypeSql() const = 0;
     virtual QString tablesSql() const = 0;

@@ -1,16 +1,26 @@
 #include "Transaction.h"
 
+#include "ConnectionLoss.h"
 #include "SqlDialect.h"
 
 Transaction::Transaction(const QSqlDatabase &db, Mode mode) : m_db(db)
 {
     if (mode == Mode::Writing) {
         m_active = SqlDialect::of(m_db).beginWriting(m_db, &m_error);
-        return;
+    } else {
+        m_active = m_db.transaction();
+        if (!m_active)
+            m_error = m_db.lastError();
     }
-    m_active = m_db.transaction();
     if (!m_active)
-        m_error = m_db.lastError();
+        noticeLoss();
+}
+
+void Transaction::noticeLoss()
+{
+    // Qt gives no error for a transaction on a closed connection.
+    if (ConnectionLoss::notice(m_db.driver(), m_error) && m_error.type() == QSqlError::NoError)
+        m_error = ConnectionLoss::closedError();
 }
 
 Transaction::~Transaction()
@@ -26,6 +36,7 @@ bool Transaction::commit()
     if (m_db.commit())
         return true;
     m_error = m_db.lastError();
+    noticeLoss();
     m_db.rollback();
     return false;
 }

@@ -25,6 +25,8 @@ public:
     QSqlError error() const { return m_error; }
 
 private:
+    void noticeLoss();
+
     QSqlDatabase m_db;
     bool m_active = false;
     QSqlError m_error;

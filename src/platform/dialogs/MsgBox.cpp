@@ -1,5 +1,7 @@
 #include "MsgBox.h"
 
+#include "Program.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,16 +119,35 @@ private:
     bool m_waiting;
 };
 
+// The answer of a box closed without a choice.
+MsgAnswer closedAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+// Every box of the program passes here.
+MsgAnswer showBox(const MsgBoxRequest &request)
+{
+    // The program is ending after a fault: its one message is the last box.
+    if (ProgramEndingAfterFault())
+        return closedAnswer(request.buttons);
+    const NormalPointer pointer;
+    return MessageService::current()->show(request);
+}
+
 } // namespace
 
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton)
 {
-    const NormalPointer pointer;
-    return MessageService::current()->show(
-        {text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
+    return showBox({text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
 }
 
 MsgAnswer MsgBoxWithoutTitle(const QString &text, MsgButtons buttons, MsgIcon icon)
 {
-    return MessageService::current()->show({text, QString(), icon, buttons, 0});
+    return showBox({text, QString(), icon, buttons, 0});
 }

@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "MsgBox.h"
+
 #include <QApplication>
 #include <cstdlib>
 
@@ -28,6 +30,12 @@ bool &ending()
     return asked;
 }
 
+bool &faulted()
+{
+    static bool asked = false;
+    return asked;
+}
+
 } // namespace
 
 ProgramService *ProgramService::current()
@@ -40,6 +48,7 @@ void ProgramService::install(ProgramService *service)
 {
     installed() = service;
     ending() = false;
+    faulted() = false;
 }
 
 void EndProgram(int exitCode)
@@ -51,4 +60,16 @@ void EndProgram(int exitCode)
 bool ProgramEnding()
 {
     return ending();
+}
+
+void EndProgramAfterFault(const QString &text, int exitCode)
+{
+    faulted() = true;
+    MessageService::current()->show({text, programTitle(), MsgIcon::Critical, MsgButtons::Ok, 0});
+    EndProgram(exitCode);
+}
+
+bool ProgramEndingAfterFault()
+{
+    return faulted();
 }

@@ -129,7 +129,8 @@ void DateRangeForm::finishDocument(const ReportOutcome &outcome, const Document 
         text(0)->setFocus(Qt::OtherFocusReason);
         return;
     case ReportOutcome::Kind::Failed:
-        MsgBox(outcome.errorNumber + QStringLiteral(", ") + outcome.errorText);
+        MsgBox(outcome.errorNumber.isEmpty() ? outcome.errorText
+                                             : outcome.errorNumber + QStringLiteral(", ") + outcome.errorText);
         return;
     case ReportOutcome::Kind::Written:
         break;

@@ -11,6 +11,24 @@
 #include <QStringList>
 #include <functional>
 
+// Every BSC candidate of every college, numbered from A000012.
+inline CertificateSelection wholeRangeSelection(const QString &operation = QStringLiteral("print"))
+{
+    CertificateSelection s;
+    s.degree = QStringLiteral("BSC");
+    s.fromCollege = QStringLiteral("0000");
+    s.toCollege = QStringLiteral("ZZZZ");
+    s.fromRegNo = QStringLiteral("00000000");
+    s.toRegNo = QStringLiteral("ZZZZZZZZ");
+    s.prefix = QStringLiteral("A");
+    s.startSerial = QStringLiteral("12");
+    s.certType = QStringLiteral("1");
+    s.convDate = QStringLiteral("12th March 2024");
+    s.certDate = QStringLiteral("15/03/2024");
+    s.operation = operation;
+    return s;
+}
+
 // A layout that types the number only and records what the run gave it.
 class TestLayout : public CertificateLayout
 {

@@ -54,19 +54,7 @@ class tst_CertificateRun : public QObject
 
     static CertificateSelection selection(const QString &operation = QStringLiteral("print"))
     {
-        CertificateSelection s;
-        s.degree = QStringLiteral("BSC");
-        s.fromCollege = QStringLiteral("0000");
-        s.toCollege = QStringLiteral("ZZZZ");
-        s.fromRegNo = QStringLiteral("00000000");
-        s.toRegNo = QStringLiteral("ZZZZZZZZ");
-        s.prefix = QStringLiteral("A");
-        s.startSerial = QStringLiteral("12");
-        s.certType = QStringLiteral("1");
-        s.convDate = QStringLiteral("12th March 2024");
-        s.certDate = QStringLiteral("15/03/2024");
-        s.operation = operation;
-        return s;
+        return wholeRangeSelection(operation);
     }
 
     std::unique_ptr<World> m_world;
