@@ -25,15 +25,15 @@ private slots:
         const QString active = QStringLiteral("select coalesce(factive, 'null') from convo where fregno = 'R1'");
         for (const QString &backend : TestDatabase::backends()) {
             const auto row = [&](const char *name, Step step, const QString &result, const char *expected) {
-                QTest::addRow("%s %s", qPrintable(backend), name) << backend << int(step) << result
-                                                                  << QString::fromLatin1(expected);
+                QTest::addRow("%s %s", qPrintable(backend), name)
+                    << backend << int(step) << result << QString::fromLatin1(expected);
             };
             row("activation lists", ActivationList, {}, "R1");
             row("activation releases", ActivationSave, active, "T");
             row("activation withdraws the range", ActivationWithdraw, active, "F");
             row("fee verification lists", FeeList, {}, "R1");
-            row("fee verification writes", FeeSave,
-                QStringLiteral("select ffeepaid from convo where fregno = 'R1'"), "F");
+            row("fee verification writes", FeeSave, QStringLiteral("select ffeepaid from convo where fregno = 'R1'"),
+                "F");
             row("fee verification withdraws the college", FeeWithdraw, active, "F");
             row("rank registration dates", RankDate,
                 QStringLiteral("select count(*) from convo where fregno = 'R1' and fdate is not null"), "1");
@@ -70,7 +70,8 @@ private slots:
         QString answer;
         switch (step) {
         case ActivationList:
-            answer = listed(activation.list(QStringLiteral("BCOM"), QStringLiteral("C01"), QStringLiteral("C01"), error));
+            answer =
+                listed(activation.list(QStringLiteral("BCOM"), QStringLiteral("C01"), QStringLiteral("C01"), error));
             break;
         case ActivationSave:
             outcome = activation.save(QStringLiteral("BCOM"), {{QStringLiteral("R1"), true}});

@@ -21,8 +21,7 @@ double inchesAsPoints(double inches)
     return pointsFromInches(double(float(inches)));
 }
 
-template <typename Find>
-QString firstPhoto(const QString &regNo, Find find)
+template <typename Find> QString firstPhoto(const QString &regNo, Find find)
 {
     if (!DataFolder::isPlainName(regNo))
         return {};

@@ -46,8 +46,8 @@ bool scanPhotos(const QSqlDatabase &db, const ActivatedListSelection &s, const Q
     // flag -> degree -> register numbers to write
     QMap<QString, QMap<QString, QStringList>> changes;
     for (const ScannedCandidate &row : rows) {
-        const QString flag = CertificateRun::findPhoto(photos, row.regNo).isEmpty() ? QStringLiteral("0")
-                                                                                     : QStringLiteral("1");
+        const QString flag =
+            CertificateRun::findPhoto(photos, row.regNo).isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
         // An unscanned flag turns '0' below.
         if (flag != (row.flag.isEmpty() ? QStringLiteral("0") : row.flag))
             changes[flag][row.degree] << row.regNo;

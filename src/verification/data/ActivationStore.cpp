@@ -8,7 +8,8 @@
 
 namespace {
 // Fee-paid, uncertified, in the convocation; takes the convocation as its one value.
-const QString kReleasable = QStringLiteral("ffeepaid = 'T' and ") + kUncertified + QStringLiteral(" and fconvocode = ?");
+const QString kReleasable =
+    QStringLiteral("ffeepaid = 'T' and ") + kUncertified + QStringLiteral(" and fconvocode = ?");
 
 QString code(const QString &text)
 {
@@ -58,11 +59,12 @@ bool ActivationStore::groupExists(const QString &degree, const QString &fromColl
 std::optional<GridEntryGroup> ActivationStore::list(const QString &degree, const QString &fromCollege,
                                                     const QString &toCollege, QSqlError &error) const
 {
-    const QString sql = QStringLiteral(
-        "select convo.fregno, convo.fname, convo.factive, degree.fdescpn, convo.fdegree from convo "
-        "join degree on convo.fdegree = degree.fdegree join college on convo.fcollcode = college.fcollcode "
-        "where convo.fdegree = ? and convo.fcollcode between ? and ? and ") +
-                        kReleasable + QStringLiteral(" order by convo.fregno");
+    const QString sql =
+        QStringLiteral(
+            "select convo.fregno, convo.fname, convo.factive, degree.fdescpn, convo.fdegree from convo "
+            "join degree on convo.fdegree = degree.fdegree join college on convo.fcollcode = college.fcollcode "
+            "where convo.fdegree = ? and convo.fcollcode between ? and ? and ") +
+        kReleasable + QStringLiteral(" order by convo.fregno");
     return listGridEntryGroup(
         m_db, sql, {code(degree), code(fromCollege), code(toCollege), m_convoCode}, {4, 3},
         [](const QSqlQuery &query) {

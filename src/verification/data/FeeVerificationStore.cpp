@@ -53,12 +53,13 @@ bool FeeVerificationStore::groupExists(const QString &degree, const QString &col
 std::optional<GridEntryGroup> FeeVerificationStore::list(const QString &degree, const QString &college,
                                                          QSqlError &error) const
 {
-    const QString sql = QStringLiteral(
-        "select convo.fregno, convo.fname, convo.ffeepaid, degree.fdescpn, college.fcollname, convo.fdegree, "
-        "college.fcollcode from convo join degree on convo.fdegree = degree.fdegree "
-        "join college on convo.fcollcode = college.fcollcode "
-        "where convo.fdegree = ? and convo.fcollcode = ? and ") +
-                        kOpen + QStringLiteral(" order by convo.fregno");
+    const QString sql =
+        QStringLiteral(
+            "select convo.fregno, convo.fname, convo.ffeepaid, degree.fdescpn, college.fcollname, convo.fdegree, "
+            "college.fcollcode from convo join degree on convo.fdegree = degree.fdegree "
+            "join college on convo.fcollcode = college.fcollcode "
+            "where convo.fdegree = ? and convo.fcollcode = ? and ") +
+        kOpen + QStringLiteral(" order by convo.fregno");
     return listGridEntryGroup(
         m_db, sql, {code(degree), code(college), m_convoCode}, {5, 3, 6, 4},
         [](const QSqlQuery &query) {
