@@ -29,6 +29,7 @@ public:
     QStringList exported;          // "file name certNo" of each depository PDF written
     QString exportFailsWith;       // the reason a PDF export gives, when set
     std::function<void(const QString &certNo)> onExport;
+    QString overflowFor; // this register number's certificate runs onto a second page
 
     CertificateRunRules runRules() const override { return rules; }
     bool exportPdf(const Document &, const QString &path, const QString &certNo, QString *error) override
@@ -57,6 +58,10 @@ public:
         }
         built << Built{candidate.fregno, settings.certNo, settings.photoFile, cursor.pageSetup()};
         cursor.typeText(QStringLiteral("Certificate ") + settings.certNo);
+        if (candidate.fregno == overflowFor) {
+            cursor.insertPageBreak();
+            cursor.typeText(QStringLiteral("Date of Issue"));
+        }
         if (sideEffect)
             sideEffect(candidate);
         return true;
