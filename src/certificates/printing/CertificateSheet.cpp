@@ -39,8 +39,8 @@ std::optional<QString> refusal(const Document &certificate, const QString &regNo
     if (!overflow)
         return std::nullopt;
     return QStringLiteral("Certificate of Reg. No. %1 does not fit on one sheet (%2). Nothing was printed for it.")
-        .arg(regNo, what(*overflow) +
-                        (overflow->offPaper ? QStringLiteral(" off the paper") : QStringLiteral(" on page 2")));
+        .arg(regNo,
+             what(*overflow) + (overflow->offPaper ? QStringLiteral(" off the paper") : QStringLiteral(" on page 2")));
 }
 
 } // namespace CertificateSheet

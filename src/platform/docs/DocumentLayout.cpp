@@ -258,8 +258,8 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
                     continue;
                 // The underline is a line of its own below; a painter would draw the run's own too.
                 gr.setUnderline(false);
-                PageItem item = PageGlyphs{gr, color, firstRun ? piece : QString(), run.format.bold,
-                                           run.format.italic, run.format.fontName};
+                PageItem item = PageGlyphs{
+                    gr, color, firstRun ? piece : QString(), run.format.bold, run.format.italic, run.format.fontName};
                 translate(item, QPointF(0, shiftY));
                 box2.items.append(item);
                 firstRun = false;

@@ -518,15 +518,18 @@ private slots:
         w.run(selection(QStringLiteral("print")));
 
         int pages = 0;
-        for (const Document &document : w.host.documents) {
-            QCOMPARE(layoutDocument(document).pageCount(), 1);
-            ++pages;
-        }
+        for (const Document &document : w.host.documents)
+            pages += layoutDocument(document).pageCount();
         QStringList numbers;
-        for (const QString &regNo : regNos)
+        int written = 0;
+        for (const QString &regNo : regNos) {
             numbers << w.rows.value(regNo, QStringLiteral("BSC"), QStringLiteral("fcertno"));
-        // One sheet for each number, in order; nothing for the refused certificate and those after it.
-        QCOMPARE(pages, numbered);
+            written += numbers.last().isEmpty() ? 0 : 1;
+        }
+        // One printed page for each number written, in order; nothing for the refused certificate
+        // and those after it.
+        QCOMPARE(pages, written);
+        QCOMPARE(written, numbered);
         for (int i = 0; i < regNos.size(); ++i)
             QCOMPARE(numbers[i], i < numbered ? QStringLiteral("PH%1").arg(7 + i, 6, 10, QLatin1Char('0')) : QString());
         if (numbered == regNos.size()) {

@@ -323,8 +323,10 @@ private slots:
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("operation");
-        QTest::newRow("preview") << "sqlite" << "preview";
-        QTest::newRow("print") << "sqlite" << "print";
+        QTest::newRow("preview") << "sqlite"
+                                 << "preview";
+        QTest::newRow("print") << "sqlite"
+                               << "print";
     }
     void overflowingPageIsRefused()
     {

@@ -20,8 +20,8 @@
 
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The selection checks, the number check and the certificate run shared by the layouts.
@@ -984,9 +984,9 @@ private slots:
         s.endSerial = QStringLiteral("99");
 
         QCOMPARE(run.run(s), CertificateRun::Outcome::Stopped);
-        QCOMPARE(w->host.messages,
-                 QStringList{QStringLiteral("Certificate of Reg. No. R0002 does not fit on one sheet (the text \"Date "
-                                            "of Issue\" in \"Times New Roman\" on page 2). Nothing was printed for it.")});
+        QCOMPARE(w->host.messages, QStringList{QStringLiteral(
+                                       "Certificate of Reg. No. R0002 does not fit on one sheet (the text \"Date "
+                                       "of Issue\" in \"Times New Roman\" on page 2). Nothing was printed for it.")});
         QCOMPARE(w->host.documents.size(), pdf ? 0 : 1);
         for (const Document &document : w->host.documents)
             QCOMPARE(layoutDocument(document).pageCount(), 1);
@@ -1011,15 +1011,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("place"); // "carried", "picture" or "off"
         QTest::addColumn<QString>("named");
-        QTest::newRow("text") << "Arial" << "Date of Issue : 15/03/2024" << "carried"
+        QTest::newRow("text") << "Arial"
+                              << "Date of Issue : 15/03/2024"
+                              << "carried"
                               << "the text \"Date of Issue : 15/03/2024\" in \"Arial\" on page 2";
-        QTest::newRow("long text") << "Arial" << "Jnana Campus, Sample Nagar, Sample District, Karnataka"
+        QTest::newRow("long text") << "Arial"
+                                   << "Jnana Campus, Sample Nagar, Sample District, Karnataka"
                                    << "carried"
                                    << "the text \"Jnana Campus, Sample Nagar, Sample Distr...\" in \"Arial\" on page 2";
-        QTest::newRow("Kannada") << "BRH Kannada" << "\u00AB\u00B1\u00C0 \u00E9" << "carried"
+        QTest::newRow("Kannada") << "BRH Kannada"
+                                 << "\u00AB\u00B1\u00C0 \u00E9"
+                                 << "carried"
                                  << "Kannada text in \"BRH Kannada\" on page 2";
-        QTest::newRow("picture") << "Arial" << "" << "picture" << "the picture seal.jpg on page 2";
-        QTest::newRow("label") << "Algerian" << "ANU RAO" << "off" << "the text \"ANU RAO\" in \"Algerian\" off the paper";
+        QTest::newRow("picture") << "Arial"
+                                 << ""
+                                 << "picture"
+                                 << "the picture seal.jpg on page 2";
+        QTest::newRow("label") << "Algerian"
+                               << "ANU RAO"
+                               << "off"
+                               << "the text \"ANU RAO\" in \"Algerian\" off the paper";
     }
     void refusalNamesWhatLeftTheSheet()
     {

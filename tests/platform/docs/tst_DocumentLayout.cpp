@@ -339,7 +339,7 @@ private slots:
     }
 
     // What first leaves the first sheet: text carried onto page 2 (empty lines pass over), a
-    // picture when page 2 has no text, anything off the paper; blanks past the edge draw nothing.
+    // picture when page 2 has no text, anything off the paper; blanks off the paper draw nothing.
     void firstOverflowIsNamed_data()
     {
         QTest::addColumn<QString>("shape");
@@ -347,11 +347,16 @@ private slots:
         QTest::addColumn<bool>("offPaper");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("fits") << "fits" << false << false << "" << "";
-        QTest::newRow("text carried") << "text" << true << false << "Date of Issue" << "";
-        QTest::newRow("picture carried") << "picture" << true << false << "" << "seal.jpg";
-        QTest::newRow("box off the paper") << "box" << true << true << "NAME" << "";
-        QTest::newRow("blanks past the edge") << "blanks" << false << false << "" << "";
+        QTest::newRow("fits") << "fits" << false << false << ""
+                              << "";
+        QTest::newRow("text carried") << "text" << true << false << "Date of Issue"
+                                      << "";
+        QTest::newRow("picture carried") << "picture" << true << false << ""
+                                         << "seal.jpg";
+        QTest::newRow("box off the paper") << "box" << true << true << "NAME"
+                                           << "";
+        QTest::newRow("blanks off the paper") << "blanks" << false << false << ""
+                                              << "";
     }
     void firstOverflowIsNamed()
     {
