@@ -3,6 +3,7 @@
 #include "certificates/awards/AwardPage.h"
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificatePieces.h"
+#include "certificates/printing/CertificateSheet.h"
 #include "certificates/printing/standard/CertificateTexts.h"
 #include "platform/db/ConnectionLoss.h"
 #include "platform/docs/DocumentCursor.h"
@@ -264,6 +265,7 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
         Document ownDocument;
         DocumentCursor ownCursor(ownDocument);
         DocumentCursor &cursor = oneDocument ? runCursor : ownCursor;
+        const int firstBlock = int(cursor.document().blocks.size()) - 1; // where this registration's page starts
         PageSetup &setup = cursor.pageSetup();
         setup.paper = PaperSize::A4;
         setup.orientation = Orientation::Portrait;
@@ -280,6 +282,13 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
         if (!AwardPage::type(m_kind, row, page, cursor, &failure)) {
             m_host.message(failure.message, failure.icon);
             return Outcome::Failed;
+        }
+        // A certificate takes exactly one sheet: one that does not fit is neither shown nor numbered.
+        const std::optional<QString> refusal =
+            CertificateSheet::refusal(oneDocument ? runDocument.partFrom(firstBlock) : ownDocument, row.fregno);
+        if (refusal) {
+            m_host.message(*refusal, Icon::Exclamation);
+            return Outcome::Stopped;
         }
         if (m_kind == AwardKind::Cash)
             m_host.delay();

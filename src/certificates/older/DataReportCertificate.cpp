@@ -5,6 +5,7 @@
 #include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificatePieces.h"
+#include "certificates/printing/CertificateSheet.h"
 #include "platform/db/ConnectionLoss.h"
 #include "platform/db/Sql.h"
 
@@ -114,6 +115,11 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
             return;
         }
         const Document document = designPage(page);
+        // A certificate takes exactly one sheet: one whose labels leave it is neither shown nor numbered.
+        if (const std::optional<QString> refusal = CertificateSheet::refusal(document, row.candidate.fregno)) {
+            host.message(*refusal, Icon::Exclamation);
+            return;
+        }
         if (!print) {
             if (!host.previewDocument(document))
                 return;

@@ -2,6 +2,7 @@
 
 #include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificatePieces.h"
+#include "certificates/printing/CertificateSheet.h"
 #include "certificates/printing/DepositoryPdf.h"
 #include "core/forms/FieldRules.h"
 #include "platform/db/ConnectionLoss.h"
@@ -111,6 +112,17 @@ QString CertificateRun::skipReport() const
     if (!m_pdfFailures.isEmpty())
         parts << QStringLiteral("%1 PDF file(s) not made:\n").arg(m_pdfFailures.size()) + listByReason(m_pdfFailures);
     return parts.join(QStringLiteral("\n\n"));
+}
+
+bool CertificateRun::fitsOneSheet(const Document &document, const QString &regNo)
+{
+    const std::optional<QString> refusal = CertificateSheet::refusal(document, regNo);
+    if (!refusal)
+        return true;
+    const QString report = skipReport();
+    m_host.message(report.isEmpty() ? *refusal : *refusal + QStringLiteral("\n\n") + report,
+                   CertificateRunHost::Icon::Exclamation);
+    return false;
 }
 
 QString CertificateRun::closingText() const
@@ -311,6 +323,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 m_host.message(message, icon);
             return Outcome::Failed;
         }
+        if (!fitsOneSheet(document, candidate.fregno))
+            return Outcome::Stopped;
         m_host.delay();
 
         if (!print) {

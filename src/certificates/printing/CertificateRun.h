@@ -103,6 +103,8 @@ private:
     // The skip and missing-PDF lists of the closing message; empty when there is nothing to say.
     QString skipReport() const;
     QString closingText() const;
+    // A certificate takes exactly one sheet; false (the run stops, said why) when this one does not.
+    bool fitsOneSheet(const Document &document, const QString &regNo);
 
     Context m_context;
     QString m_pdfFolder;

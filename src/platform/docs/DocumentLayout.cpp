@@ -258,7 +258,8 @@ ParagraphBox layoutParagraph(const Paragraph &para, double width, const Fields &
                     continue;
                 // The underline is a line of its own below; a painter would draw the run's own too.
                 gr.setUnderline(false);
-                PageItem item = PageGlyphs{gr, color, firstRun ? piece : QString(), run.format.bold, run.format.italic};
+                PageItem item = PageGlyphs{
+                    gr, color, firstRun ? piece : QString(), run.format.bold, run.format.italic, run.format.fontName};
                 translate(item, QPointF(0, shiftY));
                 box2.items.append(item);
                 firstRun = false;
@@ -460,6 +461,46 @@ QString DocumentLayout::pageText(int page) const
     return out;
 }
 
+std::optional<SheetOverflow> DocumentLayout::firstOverflow() const
+{
+    if (pages.size() > 1) {
+        const LaidOutPage &second = pages[1];
+        QString picture;
+        for (qsizetype i = second.bodyStart; i < second.items.size(); ++i) {
+            const PageItem &item = second.items[i];
+            if (const auto *g = std::get_if<PageGlyphs>(&item); g && !g->text.trimmed().isEmpty())
+                return SheetOverflow{false, g->text.trimmed(), g->fontName, {}};
+            if (const auto *p = std::get_if<PagePicture>(&item); p && picture.isEmpty())
+                picture = p->picture->path;
+        }
+        return SheetOverflow{false, {}, {}, picture};
+    }
+    if (pages.isEmpty())
+        return std::nullopt;
+    const QRectF paper = QRectF(QPointF(), pages[0].size).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const PageItem &item : pages[0].items) {
+        if (const auto *g = std::get_if<PageGlyphs>(&item)) {
+            // Ink only: a blank off the paper draws nothing.
+            const QRawFont font = g->glyphs.rawFont();
+            const QList<quint32> glyphs = g->glyphs.glyphIndexes();
+            const QList<QPointF> positions = g->glyphs.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF ink = font.boundingRect(glyphs[i]).translated(positions[i]);
+                if (!ink.isEmpty() && !paper.contains(ink))
+                    return SheetOverflow{true, g->text.trimmed(), g->fontName, {}};
+            }
+        } else if (const auto *p = std::get_if<PagePicture>(&item)) {
+            if (!paper.contains(p->rect))
+                return SheetOverflow{true, {}, {}, p->picture->path};
+        } else {
+            const QLineF line = std::get<PageLine>(item).line;
+            if (!paper.contains(line.p1()) || !paper.contains(line.p2()))
+                return SheetOverflow{true, {}, {}, {}};
+        }
+    }
+    return std::nullopt;
+}
+
 DocumentLayout layoutDocument(const Document &doc)
 {
     DocumentLayout out;
@@ -499,6 +540,7 @@ DocumentLayout layoutDocument(const Document &doc)
             const double h = paragraphsHeight(doc.footer.paragraphs, width, fields, &boxes);
             placeParagraphs(boxes, QPointF(ps.leftMargin, size.height() - ps.footerDistance - h), page.items);
         }
+        page.bodyStart = page.items.size();
         for (const FloatingShape &s : doc.shapes)
             if (s.behindText && blockPage.value(s.anchorBlock, count - 1) == p)
                 placeShape(s, size, page.items);

@@ -5,6 +5,8 @@
 #include <QGlyphRun>
 #include <QLineF>
 
+#include <optional>
+
 // One layout of a document, in points, that every output paints: the PDF writer, the printer
 // and the preview all walk the same pages and items, so they agree page for page.
 
@@ -15,6 +17,7 @@ struct PageGlyphs
     QString text; // the characters the glyphs show
     bool bold = false;   // as asked for: a face without a bold or italic cut is slanted or
     bool italic = false; // thickened by the outputs
+    QString fontName;    // the font as the document names it
 };
 
 struct PagePicture
@@ -37,6 +40,7 @@ struct LaidOutPage
 {
     QSizeF size;
     QList<PageItem> items; // in painting order: header layer, header and footer, text, shapes in front
+    qsizetype bodyStart = 0; // the first item of the main text and its shapes
 };
 
 // Where a main-text paragraph or table row landed (for checks and for the callers' tests).
@@ -48,6 +52,15 @@ struct PlacedBlock
     QRectF rect; // its lines (a paragraph without its space before and after), on that page
 };
 
+// The first thing of a layout that leaves its first sheet, as a message may name it.
+struct SheetOverflow
+{
+    bool offPaper = false; // off the first page's paper; else carried onto the second page
+    QString text;          // a text's characters as typed; empty for a picture or empty lines
+    QString fontName;      // the text's font as the document names it
+    QString picture;       // a picture's file
+};
+
 struct DocumentLayout
 {
     QList<LaidOutPage> pages;
@@ -56,6 +69,9 @@ struct DocumentLayout
     int pageCount() const { return int(pages.size()); }
     // Every text item of a page joined in painting order (lines separated by '\n').
     QString pageText(int page) const;
+    // Nothing when the whole layout lies on the first page's paper; else the first text carried
+    // onto the second page (its first picture when it has no text), or the first item off the paper.
+    std::optional<SheetOverflow> firstOverflow() const;
 };
 
 DocumentLayout layoutDocument(const Document &document);

@@ -68,3 +68,24 @@ QStringList Document::fontNames() const
         addNames(names, s.text);
     return names;
 }
+
+Document Document::partFrom(int first) const
+{
+    Document part;
+    part.page = page;
+    part.header = header;
+    part.footer = footer;
+    part.blocks = blocks.mid(first);
+    if (!part.blocks.isEmpty()) {
+        if (auto *p = std::get_if<Paragraph>(&part.blocks.first()))
+            p->pageBreakBefore = false;
+        else if (Table &t = std::get<Table>(part.blocks.first()); !t.rows.isEmpty())
+            t.rows.first().pageBreakBefore = false;
+    }
+    for (FloatingShape shape : shapes)
+        if (shape.anchorBlock >= first) {
+            shape.anchorBlock -= first;
+            part.shapes.append(std::move(shape));
+        }
+    return part;
+}

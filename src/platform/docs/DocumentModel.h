@@ -207,4 +207,8 @@ struct Document
 
     // Every font name the document uses, in first-use order.
     QStringList fontNames() const;
+    // The main text from block `first` on, with the shapes anchored there, as a document of its
+    // own (page set-up, header and footer kept; no page break before it): one part of a document
+    // typed part after part, to be laid out alone.
+    Document partFrom(int first) const;
 };

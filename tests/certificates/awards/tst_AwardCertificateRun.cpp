@@ -660,6 +660,53 @@ private slots:
         QCOMPARE(w->host.serials, QStringList{"124"});
     }
 
+    // A certificate takes exactly one sheet: the run stops before a registration whose page runs
+    // over (here a name of fifty lines), and shows, prints or numbers nothing for it; the pages
+    // before it, previewed in one document or printed, each fit and keep their numbers.
+    void overflowingPageIsRefused_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("operation");
+        for (const auto &[name, kind] : {std::pair{"rank", AwardKind::Rank}, std::pair{"gold", AwardKind::Gold},
+                                         std::pair{"cash", AwardKind::Cash}})
+            for (const char *operation : {"preview", "print"})
+                QTest::addRow("%s %s", name, operation) << QStringLiteral("sqlite") << int(kind) << operation;
+    }
+    void overflowingPageIsRefused()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = AwardKind(kindNumber);
+        QFETCH(QString, operation);
+        World *w = openWorld();
+        QVERIFY(w);
+        const QString type = AwardStore::certificateType(kind);
+        for (int i = 1; i <= 3; ++i) {
+            Registration r;
+            r.type = type;
+            r.fregno = QStringLiteral("U%1").arg(i);
+            r.fslno = i;
+            r.fsubject = QStringLiteral("PHYSICS");
+            r.famount = QStringLiteral("5000");
+            QVERIFY(w->addCandidate(r.fregno) && w->addRegistration(r));
+        }
+        QVERIFY(Sql::execute(w->tdb.db(), QStringLiteral("update convo set fname = ? where fregno = 'U3'"),
+                             {QStringLiteral("1\r").repeated(50)}));
+
+        QCOMPARE(w->run(kind, selection(operation)), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w->host.messages, QStringList{"Certificate of Reg. No. U3 does not fit on one sheet (the text \"1\" "
+                                               "in \"AR CENA\" on page 2). Nothing was printed for it."});
+        const bool print = operation == QLatin1String("print");
+        QCOMPARE(w->host.printedDocuments, print ? 2 : 0);
+        QCOMPARE(w->host.previewed.size(), !print && kind == AwardKind::Cash ? 2 : 0);
+        QCOMPARE(w->host.openedDocuments, 0);
+        for (const Document &document : w->host.documents)
+            QCOMPARE(layoutDocument(document).pageCount(), 1);
+        QCOMPARE(w->certNo(type, "U1"), print ? QStringLiteral("RK000123") : QString());
+        QCOMPARE(w->certNo(type, "U2"), print ? QStringLiteral("RK000124") : QString());
+        QCOMPARE(w->certNo(type, "U3"), QString());
+    }
+
     void cashPreviewOneByOne_data() { TestDatabase::addBackendColumn(); }
     void cashPreviewOneByOne()
     {

@@ -4,6 +4,7 @@
 #include "certificates/printing/RunFixtures.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocsFixtures.h"
+#include "platform/docs/DocumentLayout.h"
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaText.h"
 #include "support/CandidateRows.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -57,6 +59,23 @@ class tst_DoctoralCertificate : public QObject
     Q_OBJECT
 
     QTemporaryDir m_pictures;
+    QTemporaryDir m_texts;
+
+    // The sample texts with every Kannada line cut to its first sixteen glyph codes: the site's
+    // Kannada font is narrower than the tests' stand-in, under which the whole lines wrap.
+    QString fittingTexts() const { return m_texts.filePath(DoctoralCertificate::textsFileName()); }
+    static QByteArray cutKannadaLines(const QByteArray &sample)
+    {
+        QList<QByteArray> lines = sample.split('\n');
+        bool kannada = false;
+        for (QByteArray &line : lines) {
+            if (line.startsWith('['))
+                kannada = line.startsWith("[Kannada]");
+            else if (kannada && !line.startsWith(';') && line.contains('='))
+                line = line.left(line.indexOf('=') + 1 + 3 * 16).trimmed();
+        }
+        return lines.join('\n');
+    }
 
     static CertificateCandidate candidate()
     {
@@ -111,9 +130,9 @@ class tst_DoctoralCertificate : public QObject
     // A convocation with its masters, a run of the layout on it and what the run showed.
     struct World
     {
-        explicit World(const QString &pictures, const QString &backend = QStringLiteral("sqlite"),
+        explicit World(const QString &texts, const QString &pictures, const QString &backend = QStringLiteral("sqlite"),
                        const QString &convoCode = QStringLiteral("C24"))
-            : tdb(backend), rows(tdb.db()), layout(samplePath(), pictures), convo(convoCode)
+            : tdb(backend), rows(tdb.db()), layout(texts, pictures), convo(convoCode)
         {
             layout.setCheckKannadaFont(false);
         }
@@ -165,6 +184,10 @@ class tst_DoctoralCertificate : public QObject
 private slots:
     void initTestCase()
     {
+        QFile sample(samplePath());
+        QFile fitting(fittingTexts());
+        QVERIFY(sample.open(QIODevice::ReadOnly) && fitting.open(QIODevice::WriteOnly));
+        fitting.write(cutKannadaLines(sample.readAll()));
         DocsFixtures::solidJpeg(m_pictures, QStringLiteral("seal.jpg"), {96, 96}, Qt::red);
         DocsFixtures::solidJpeg(m_pictures, QStringLiteral("VC.JPG"), {180, 80}, Qt::blue);
         DocsFixtures::solidJpeg(m_pictures, QStringLiteral("vcm.jpg"), {180, 80}, Qt::green);
@@ -425,7 +448,7 @@ private slots:
     void run()
     {
         QFETCH(QString, backend);
-        World w(m_pictures.path(), backend);
+        World w(fittingTexts(), m_pictures.path(), backend);
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText().constData());
         QVERIFY(w.rows.addMasters());
         QVERIFY(Sql::execute(w.tdb.db(), QStringLiteral("insert into class (fclasscode, fclassdesc) values ('NEW', ?)"),
@@ -456,6 +479,69 @@ private slots:
         const PageSetup &page = w.host.documents.first().page;
         QVERIFY(qAbs(page.leftMargin - 36.0) < 0.01); // 0.7 - 0.2 in
         QVERIFY(qAbs(page.topMargin - 241.2) < 0.01); // 3.35 in: no heading
+    }
+
+    // Under the tests' wide Kannada stand-in the sample's whole Kannada lines wrap and the
+    // certificate runs onto a second page. A printed certificate takes one page and one number:
+    // the run stops before one that does not fit, printing and numbering nothing for it, and
+    // those before it keep their numbers.
+    void oneSheetOneNumber_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("wholeKannadaLines");
+        QTest::addColumn<QString>("longName"); // the register number with a name of fifty lines
+        QTest::addColumn<int>("numbered");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1() + ": ";
+            QTest::newRow(b + "whole Kannada lines") << backend << true << "" << 0;
+            QTest::newRow(b + "cut Kannada lines") << backend << false << "" << 3;
+            QTest::newRow(b + "a name runs over") << backend << false << "P2" << 1;
+        }
+    }
+    void oneSheetOneNumber()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, wholeKannadaLines);
+        QFETCH(QString, longName);
+        QFETCH(int, numbered);
+        World w(wholeKannadaLines ? samplePath() : fittingTexts(), m_pictures.path(), backend);
+        QVERIFY2(w.tdb.isOpen(), w.tdb.errorText().constData());
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(Sql::execute(w.tdb.db(), QStringLiteral("update control set fdegkan = 'T'")));
+        QVERIFY(Sql::execute(w.tdb.db(), QStringLiteral("update degree set fdescpnkan = ? where fdegree = 'BSC'"),
+                             {kan("D1 D2")}));
+        const QStringList regNos{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+        for (const QString &regNo : regNos)
+            QVERIFY(w.add(regNo));
+        QVERIFY(Sql::execute(w.tdb.db(), QStringLiteral("update convo set fname = ? where fregno = ?"),
+                             {QStringLiteral("1\r").repeated(50), longName}));
+        w.run(selection(QStringLiteral("print")));
+
+        int pages = 0;
+        for (const Document &document : w.host.documents)
+            pages += layoutDocument(document).pageCount();
+        QStringList numbers;
+        int written = 0;
+        for (const QString &regNo : regNos) {
+            numbers << w.rows.value(regNo, QStringLiteral("BSC"), QStringLiteral("fcertno"));
+            written += numbers.last().isEmpty() ? 0 : 1;
+        }
+        // One printed page for each number written, in order; nothing for the refused certificate
+        // and those after it.
+        QCOMPARE(pages, written);
+        QCOMPARE(written, numbered);
+        for (int i = 0; i < regNos.size(); ++i)
+            QCOMPARE(numbers[i], i < numbered ? QStringLiteral("PH%1").arg(7 + i, 6, 10, QLatin1Char('0')) : QString());
+        if (numbered == regNos.size()) {
+            QCOMPARE(w.host.messages, QStringList{QStringLiteral("Printed Successfully")});
+            return;
+        }
+        QCOMPARE(w.host.messages.size(), 1);
+        const QRegularExpression refusal(QStringLiteral("^Certificate of Reg\\. No\\. %1 does not fit on one sheet "
+                                                        "\\(the text \".+\" in \"Arial\" on page 2\\)\\. Nothing "
+                                                        "was printed for it\\.$")
+                                             .arg(regNos[numbered]));
+        QVERIFY2(refusal.match(w.host.messages.first()).hasMatch(), qPrintable(w.host.messages.first()));
     }
 
     void margins_data()
@@ -506,7 +592,7 @@ private slots:
         QFETCH(double, top);
         QFETCH(double, side);
         QFETCH(QString, heading);
-        World w(m_pictures.path(), QStringLiteral("sqlite"), convo);
+        World w(fittingTexts(), m_pictures.path(), QStringLiteral("sqlite"), convo);
         w.database = database;
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText().constData());
         QVERIFY(w.rows.addMasters(convo));
@@ -546,7 +632,7 @@ private slots:
         QFETCH(QString, colour);
         QFETCH(QString, nameTop);
         QFETCH(QString, message);
-        World w(m_pictures.path());
+        World w(fittingTexts(), m_pictures.path());
         QVERIFY2(w.tdb.isOpen(), w.tdb.errorText().constData());
         QVERIFY(w.rows.addMasters());
         QVERIFY(w.add(QStringLiteral("P1")));

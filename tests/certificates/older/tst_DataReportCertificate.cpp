@@ -317,6 +317,38 @@ private slots:
         }
     }
 
+    // A certificate takes exactly one sheet: a label that leaves it (here a name of fifty lines)
+    // stops the run before its page is shown or printed; the one before it stays recorded.
+    void overflowingPageIsRefused_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("preview") << "sqlite"
+                                 << "preview";
+        QTest::newRow("print") << "sqlite"
+                               << "print";
+    }
+    void overflowingPageIsRefused()
+    {
+        QFETCH(QString, operation);
+        World *w = openWorld(3);
+        if (!w)
+            return;
+        QVERIFY(Sql::execute(w->tdb.db(), QStringLiteral("update convo set fname = ? where fregno = 'R2'"),
+                             {QStringLiteral("1\r").repeated(50)}));
+        w->run(selection(QStringLiteral("1"), operation));
+        QCOMPARE(w->host.messages, QStringList{"Certificate of Reg. No. R2 does not fit on one sheet (the text \"1\" "
+                                               "in \"Algerian\" off the paper). Nothing was printed for it."});
+        const bool print = operation == QLatin1String("print");
+        QCOMPARE(w->host.printedDocuments, print ? 1 : 0);
+        QCOMPARE(w->host.previewedDocuments, print ? 0 : 1);
+        const QString bsc = QStringLiteral("BSC");
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), bsc, QStringLiteral("fcertno")),
+                 print ? QStringLiteral("A000007") : QString());
+        QCOMPARE(w->rows.value(QStringLiteral("R2"), bsc, QStringLiteral("fcertno")), QString());
+        QCOMPARE(w->reccert(), print ? QStringList{"BSC|C001|R1|A000007"} : QStringList{"BSC|C001|OLD1|Z000001"});
+    }
+
     void previewWritesNothing_data() { TestDatabase::addBackendColumn(); }
     void previewWritesNothing()
     {
@@ -396,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DataReportCertificate)
+QTEST_MAIN(tst_DataReportCertificate)
 #include "tst_DataReportCertificate.moc"

@@ -48,6 +48,7 @@ public:
     QStringList exported;          // "file name certNo" of each depository PDF written
     QString exportFailsWith;       // the reason a PDF export gives, when set
     std::function<void(const QString &certNo)> onExport;
+    QString overflowFor; // this register number's certificate runs onto a second page
 
     CertificateRunRules runRules() const override { return rules; }
     bool lastMessageUntitled() const override { return failUntitled; }
@@ -77,6 +78,10 @@ public:
         }
         built << Built{candidate.fregno, settings.certNo, settings.photoFile, cursor.pageSetup()};
         cursor.typeText(QStringLiteral("Certificate ") + settings.certNo);
+        if (candidate.fregno == overflowFor) {
+            cursor.insertPageBreak();
+            cursor.typeText(QStringLiteral("Date of Issue"));
+        }
         if (sideEffect)
             sideEffect(candidate);
         return true;

@@ -1,18 +1,27 @@
 #include "RunFixtures.h"
+#include "certificates/awards/DoctoralCertificate.h"
+#include "certificates/institution/Institution003Certificate.h"
+#include "certificates/institution/VrdaCertificate.h"
+#include "certificates/older/OlderCertificate.h"
 #include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificateChecks.h"
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/CertificateRun.h"
+#include "certificates/printing/CertificateSheet.h"
 #include "certificates/printing/DepositoryPdf.h"
+#include "certificates/printing/standard/StandardCertificate.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
+#include "platform/docs/DocumentLayout.h"
 #include "support/CandidateRows.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The selection checks, the number check and the certificate run shared by the layouts.
@@ -998,6 +1007,138 @@ private slots:
         QCOMPARE(run.missingPdfs().size(), pdfMode ? 0 : 1);
     }
 
+    // The run rules of each layout the shared run prints.
+    static CertificateRunRules rulesOf(const QString &layout)
+    {
+        if (layout == QLatin1String("standard"))
+            return StandardCertificate().runRules();
+        if (layout == QLatin1String("institution-003"))
+            return Institution003Certificate().runRules();
+        if (layout == QLatin1String("VRDA"))
+            return VrdaCertificate(VrdaCertificate::Kind::WithoutSpeciality).runRules();
+        if (layout == QLatin1String("doctoral"))
+            return DoctoralCertificate().runRules();
+        return OlderCertificate().runRules();
+    }
+
+    // A certificate takes exactly one sheet: under every layout's run rules, in preview, print and
+    // depository-PDF modes, the run stops before the certificate that runs onto a second page and
+    // shows, prints, files or numbers nothing for it; the one before it keeps its number and file.
+    void overflowingCertificateIsRefused_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("operation");
+        for (const char *layout : {"standard", "institution-003", "VRDA", "doctoral", "older"})
+            for (const char *operation : {"preview", "print", "pdf"})
+                if (qstrcmp(operation, "pdf") != 0 || rulesOf(QLatin1String(layout)).depositoryPdf)
+                    QTest::addRow("%s %s", layout, operation) << QStringLiteral("sqlite") << layout << operation;
+    }
+    void overflowingCertificateIsRefused()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, operation);
+        World *w = openWorld();
+        if (!w)
+            return;
+        const bool pdf = operation == QLatin1String("pdf");
+        const bool print = operation == QLatin1String("print");
+        CandidateRow row;
+        row.fdate = QDate(2024, 2, 10);
+        for (int i = 1; i <= 3; ++i) {
+            row.fregno = QStringLiteral("R000%1").arg(i);
+            row.fcertno = pdf ? QStringLiteral("B00000%1").arg(i) : QString();
+            QVERIFY(w->rows.add(row));
+            w->folder.write(QStringLiteral("Photos/") + row.fregno + QStringLiteral(".jpg"));
+        }
+        w->layout.rules = rulesOf(layout);
+        w->layout.overflowFor = QStringLiteral("R0002");
+        w->folder.write(QStringLiteral("CSV/DCPDF/.keep"));
+        CertificateRun run(w->context(), w->host, w->layout);
+        run.setPdfFolder(w->folder.file(QStringLiteral("CSV/DCPDF")));
+        CertificateSelection s = selection(pdf ? QStringLiteral("print") : operation);
+        s.pdfMode = pdf;
+        s.fromCollege = QStringLiteral("C001"); // the older certificate's run takes one college
+        s.endSerial = QStringLiteral("99");
+
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w->host.messages, QStringList{QStringLiteral(
+                                       "Certificate of Reg. No. R0002 does not fit on one sheet (the text \"Date "
+                                       "of Issue\" in \"Times New Roman\" on page 2). Nothing was printed for it.")});
+        QCOMPARE(w->host.documents.size(), pdf ? 0 : 1);
+        for (const Document &document : w->host.documents)
+            QCOMPARE(layoutDocument(document).pageCount(), 1);
+        QCOMPARE(w->host.printedDocuments, print ? 1 : 0);
+        const QString firstNumber = pdf ? QStringLiteral("B000001") : print ? QStringLiteral("A000012") : QString();
+        const bool filed = pdf || (print && w->layout.rules.depositoryPdf);
+        QCOMPARE(w->layout.exported,
+                 filed ? QStringList{QStringLiteral("DC_003_R0001_F_2023_R.pdf ") + firstNumber} : QStringList());
+        const QString bsc = QStringLiteral("BSC");
+        QCOMPARE(w->rows.value(QStringLiteral("R0001"), bsc, QStringLiteral("fcertno")), firstNumber);
+        QCOMPARE(w->rows.value(QStringLiteral("R0002"), bsc, QStringLiteral("fcertno")),
+                 pdf ? QStringLiteral("B000002") : QString());
+        QCOMPARE(w->rows.value(QStringLiteral("R0003"), bsc, QStringLiteral("fcertno")),
+                 pdf ? QStringLiteral("B000003") : QString());
+    }
+
+    // The refusal names what left the sheet so that the operator can find it: a text as typed
+    // (cut when long), Kannada glyph codes by their font alone, a picture by its file.
+    void refusalNamesWhatLeftTheSheet_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("place"); // "carried", "picture" or "off"
+        QTest::addColumn<QString>("named");
+        QTest::newRow("text") << "Arial"
+                              << "Date of Issue : 15/03/2024"
+                              << "carried"
+                              << "the text \"Date of Issue : 15/03/2024\" in \"Arial\" on page 2";
+        QTest::newRow("long text") << "Arial"
+                                   << "Jnana Campus, Sample Nagar, Sample District, Karnataka"
+                                   << "carried"
+                                   << "the text \"Jnana Campus, Sample Nagar, Sample Distr...\" in \"Arial\" on page 2";
+        QTest::newRow("Kannada") << "BRH Kannada"
+                                 << "\u00AB\u00B1\u00C0 \u00E9"
+                                 << "carried"
+                                 << "Kannada text in \"BRH Kannada\" on page 2";
+        QTest::newRow("picture") << "Arial"
+                                 << ""
+                                 << "picture"
+                                 << "the picture seal.jpg on page 2";
+        QTest::newRow("label") << "Algerian"
+                               << "ANU RAO"
+                               << "off"
+                               << "the text \"ANU RAO\" in \"Algerian\" off the paper";
+    }
+    void refusalNamesWhatLeftTheSheet()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, text);
+        QFETCH(QString, place);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        Document document;
+        DocumentCursor cursor(document);
+        cursor.typeText(QStringLiteral("Certified that"));
+        if (place == QLatin1String("off")) {
+            cursor.enterTextBox(QRectF(100, 900, 200, 30), false);
+        } else {
+            for (int i = 0; i < 80; ++i)
+                cursor.typeParagraph();
+        }
+        cursor.setFontName(font);
+        cursor.typeText(text);
+        if (place == QLatin1String("picture")) {
+            QImage seal(20, 20, QImage::Format_RGB32);
+            seal.fill(Qt::red);
+            QVERIFY(seal.save(dir.filePath(QStringLiteral("seal.jpg"))));
+            QVERIFY(cursor.addFloatingPicture(dir.filePath(QStringLiteral("seal.jpg")), QPointF(260, 700)));
+        }
+        QCOMPARE(CertificateSheet::refusal(document, QStringLiteral("R1")),
+                 QStringLiteral("Certificate of Reg. No. R1 does not fit on one sheet (") + named +
+                     QStringLiteral("). Nothing was printed for it."));
+    }
+
     void closingListIsCutPerReason()
     {
         QList<std::pair<QString, QString>> entries;
@@ -1013,5 +1154,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CertificateRun)
+QTEST_MAIN(tst_CertificateRun)
 #include "tst_CertificateRun.moc"

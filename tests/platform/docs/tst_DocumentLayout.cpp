@@ -4,6 +4,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -335,6 +336,97 @@ private slots:
         const auto *glyphs = std::get_if<PageGlyphs>(&layout.pages.first().items.first());
         QVERIFY(glyphs);
         QCOMPARE(glyphs->glyphs.glyphIndexes(), glyphs->glyphs.rawFont().glyphIndexesForString(QStringLiteral("a\u20ac" "b")));
+    }
+
+    // What first leaves the first sheet: text carried onto page 2 (empty lines pass over), a
+    // picture when page 2 has no text, anything off the paper; blanks off the paper draw nothing.
+    void firstOverflowIsNamed_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("overflows");
+        QTest::addColumn<bool>("offPaper");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("fits") << "fits" << false << false << ""
+                              << "";
+        QTest::newRow("text carried") << "text" << true << false << "Date of Issue"
+                                      << "";
+        QTest::newRow("picture carried") << "picture" << true << false << ""
+                                         << "seal.jpg";
+        QTest::newRow("box off the paper") << "box" << true << true << "NAME"
+                                           << "";
+        QTest::newRow("blanks off the paper") << "blanks" << false << false << ""
+                                              << "";
+    }
+    void firstOverflowIsNamed()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, overflows);
+        QFETCH(bool, offPaper);
+        QFETCH(QString, text);
+        QFETCH(QString, picture);
+        QTemporaryDir dir;
+        Document doc;
+        DocumentCursor c(doc);
+        c.setFontName(serif);
+        c.typeText(QStringLiteral("Certified that"));
+        c.typeParagraph();
+        if (shape == QLatin1String("text") || shape == QLatin1String("picture")) {
+            for (int i = 0; i < 60; ++i)
+                c.typeParagraph();
+        }
+        if (shape == QLatin1String("text"))
+            c.typeText(QStringLiteral("Date of Issue "));
+        if (shape == QLatin1String("picture"))
+            QVERIFY(c.addFloatingPicture(DocsFixtures::solidJpeg(dir, QStringLiteral("seal.jpg"), {96, 96}, Qt::red),
+                                         QPointF(260, 700)));
+        if (shape == QLatin1String("box")) {
+            c.enterTextBox(QRectF(100, 850, 200, 20), false);
+            c.typeText(QStringLiteral("NAME"));
+            c.enterMainText();
+        }
+        if (shape == QLatin1String("blanks")) {
+            c.enterTextBox(QRectF(-40, 100, 200, 20), false);
+            c.typeText(QString(16, QLatin1Char(' ')) + QStringLiteral("NAME"));
+            c.enterMainText();
+        }
+        const DocumentLayout layout = layoutDocument(doc);
+        if (shape == QLatin1String("blanks")) {
+            double left = 0;
+            for (const PageItem &item : layout.pages[0].items)
+                if (const auto *g = std::get_if<PageGlyphs>(&item))
+                    for (const QPointF &p : g->glyphs.positions())
+                        left = qMin(left, p.x());
+            QVERIFY2(left < -1, "the blanks should start off the paper");
+        }
+        const std::optional<SheetOverflow> overflow = layout.firstOverflow();
+        QCOMPARE(overflow.has_value(), overflows);
+        if (!overflow)
+            return;
+        QCOMPARE(overflow->offPaper, offPaper);
+        QCOMPARE(overflow->text, text);
+        QCOMPARE(overflow->fontName, text.isEmpty() ? QString() : serif);
+        QCOMPARE(QFileInfo(overflow->picture).fileName(), picture);
+    }
+
+    // One part of a document typed part after part lays out alone, with its own pictures.
+    void partLaysOutAlone()
+    {
+        QTemporaryDir dir;
+        Document doc;
+        DocumentCursor c(doc);
+        c.setFontName(serif);
+        c.typeText(QStringLiteral("first"));
+        c.insertPageBreak();
+        const int second = int(doc.blocks.size()) - 1;
+        c.typeText(QStringLiteral("second"));
+        QVERIFY(c.addFloatingPicture(DocsFixtures::solidJpeg(dir, QStringLiteral("seal.jpg"), {96, 96}, Qt::red),
+                                     QPointF(260, 700)));
+        QCOMPARE(layoutDocument(doc).pageCount(), 2);
+        const DocumentLayout part = layoutDocument(doc.partFrom(second));
+        QCOMPARE(part.pageCount(), 1);
+        QCOMPARE(part.pageText(0), QStringLiteral("second"));
+        QCOMPARE(pictures(part.pages[0]).size(), 1);
     }
 };
 
