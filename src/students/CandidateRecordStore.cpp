@@ -132,6 +132,51 @@ struct RowKey
     }
 };
 
+// The columns a save compares with the row as the window opened it: those the edit writes and
+// those that decide what it writes (the certificate number and the serial).
+QStringList comparedColumns()
+{
+    QStringList names;
+    for (const Column &column : recordColumns(CandidateRecord()))
+        names.append(QLatin1String(column.name));
+    return names << QStringLiteral("fcertno") << QStringLiteral("fprintord");
+}
+
+// A column of the opened row as stored, a null as the empty text.
+QString openedText(const QSqlRecord &opened, const QString &column)
+{
+    return asTyped(opened.value(column).toString());
+}
+
+// The save refused because the row changed since the window opened it.
+CandidateSaveResult changedElsewhere(const RowKey &key)
+{
+    CandidateSaveResult result =
+        failed(refusal(key.text() + QStringLiteral(" was changed by another operator since it was opened: "
+                                                   "nothing was saved. Open it again.")));
+    result.changedElsewhere = true;
+    return result;
+}
+
+// Takes the key's row for the save (PostgreSQL's row lock until the transaction ends; SQLite's
+// writing transaction already holds the database) only when it still holds what the window
+// opened; false when it does not.
+std::optional<bool> lockAsOpened(const QSqlDatabase &db, const RowKey &key, const QSqlRecord &opened, QSqlError *error)
+{
+    QStringList conditions{candidateRow};
+    QVariantList values = key.values();
+    for (const QString &column : comparedColumns()) {
+        conditions.append(QStringLiteral("coalesce(%1, '') = ?").arg(column));
+        values.append(openedText(opened, column));
+    }
+    const int locked = Sql::executeCount(
+        db, QStringLiteral("UPDATE convo SET fregno = fregno WHERE ") + conditions.join(QStringLiteral(" AND ")), values,
+        error);
+    if (locked < 0)
+        return std::nullopt;
+    return locked == 1;
+}
+
 // A statement that should have changed the key's one row changed another number of rows.
 CandidateSaveResult notOneRow(const RowKey &key, int changed)
 {
@@ -264,7 +309,7 @@ CandidateSaveResult CandidateRecordStore::insert(const CandidateRecord &record)
     return result;
 }
 
-CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
+CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record, const QSqlRecord &opened)
 {
     const QString regNo = codeText(record.regNo);
     const QList<Column> columns = recordColumns(record);
@@ -284,6 +329,11 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
     CandidateSaveResult result;
     result.certified = found.certified;
     QSqlError error;
+    const std::optional<bool> asOpened = lockAsOpened(m_db, key, opened, &error);
+    if (!asOpened)
+        return failed(error);
+    if (!*asOpened)
+        return changedElsewhere(key);
 
     // The row's own columns, unless its certificate is printed.
     if (!result.certified) {
@@ -306,8 +356,11 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record)
     // The row's key from here on: the degree may have been changed above.
     const RowKey saved{regNo, m_convoCode, result.certified ? key.degree : codeText(record.degree)};
 
-    // The administrator alone sets, changes or empties the certificate number, certified or not.
-    if (admin) {
+    // The administrator alone sets, changes or empties the certificate number, certified or not;
+    // only what he changed is written, so a number printed meanwhile is never emptied.
+    const bool certNoChanged = certNo != openedText(opened, QStringLiteral("fcertno")).trimmed();
+    const bool activeChanged = trimmedText(record.active) != openedText(opened, QStringLiteral("factive")).trimmed();
+    if (admin && (certNoChanged || (result.certified && activeChanged))) {
         const int changed =
             Sql::executeCount(m_db, QStringLiteral("UPDATE convo SET fcertno = ?, factive = ? WHERE ") + candidateRow,
                               QVariantList{certNo, trimmedText(record.active)} + saved.values(), &error);

@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ struct CandidateSaveResult
     // update by ADMIN: the certificate number and active flag were written (also to a
     // certified row, whose other columns the edit leaves unchanged).
     bool adminWritten = false;
+    // update: the row no longer holds what the window opened (another operator changed it), so
+    // nothing was changed (ok is false, error says so).
+    bool changedElsewhere = false;
     // The column whose value is too wide for it (ok is false, error names the field), else empty.
     QString column;
 };
@@ -73,9 +77,11 @@ public:
     // The edit of one degree row (register number, openDegree, convocation) of the signed-in
     // convocation; every statement must change exactly that row, else nothing is stored. It is
     // the update (uncertified rows only),
-    // the administrator's certificate number and active flag, the activation serial when the flag
-    // is "T" and the row has none, and the learning of the name words into KANLIB.
-    CandidateSaveResult update(const CandidateRecord &record);
+    // the administrator's certificate number and active flag (when he changed either), the
+    // activation serial when the flag is "T" and the row has none, and the learning of the name
+    // words into KANLIB. opened is the row as the window read it: when the row holds anything
+    // else by now in a column the window shows, nothing is stored (changedElsewhere).
+    CandidateSaveResult update(const CandidateRecord &record, const QSqlRecord &opened);
     // The window's delete: clears the serial and the active flag of the uncertified row of the
     // register number and degree in the signed-in convocation. certified is set when the row has
     // a certificate number.

@@ -299,6 +299,7 @@ void STUDENT::restoreToolbar()
     DetailRecordForm::restoreToolbar();
     m_openRegNo.clear();
     m_openDegree.clear();
+    m_opened.clear();
     clearPhoto();
 }
 
@@ -309,10 +310,12 @@ void STUDENT::prepareEdit()
     if (FormMode() == QLatin1String("A")) {
         m_openRegNo.clear();
         m_openDegree.clear();
+        m_opened.clear();
         text(17)->setText(session().gConvoCode);
     } else if (FormMode() == QLatin1String("E") && text(0)->isEnabled()) {
         m_openRegNo.clear();
         m_openDegree.clear();
+        m_opened.clear();
         text(0)->setText(m_lastRegNo); // leaving it opens the row saved last
     }
 }
@@ -435,6 +438,7 @@ void STUDENT::showRow(const NavRecordset &rs)
     }
     m_openRegNo = text(0)->text();
     m_openDegree = rs.value(QStringLiteral("fdegree")).toString();
+    m_opened = rs.record();
     for (const int codeField : {2, 3, 4, 18}) {
         if (text(codeField)->text().trimmed().isEmpty())
             continue;
@@ -521,6 +525,7 @@ void STUDENT::DeleteRecord()
     }
     m_openRegNo.clear();
     m_openDegree.clear();
+    m_opened.clear();
     m_photoFile.clear();
     setFormMode(QStringLiteral("Z"));
     if (CommandHost *h = host())
@@ -593,7 +598,14 @@ bool STUDENT::saveRecord(QSqlError *error)
     Session &s = session();
     CandidateRecordStore store(s.gConn, s.gUserName, s.gConvoCode);
     const CandidateSaveResult result =
-        FormMode() == QLatin1String("A") ? store.insert(record()) : store.update(record());
+        FormMode() == QLatin1String("A") ? store.insert(record()) : store.update(record(), m_opened);
+    if (result.changedElsewhere) {
+        // Nothing was written; the browse rows are read again so that the row opens as it is now.
+        showError(Sql::errorDescription(result.error));
+        FormError requery;
+        openNavigation(requery);
+        return false;
+    }
     if (!result.ok && (result.notFound || !result.column.isEmpty())) {
         // Refused before anything was written: the text says why, the field gets the focus.
         showError(Sql::errorDescription(result.error));

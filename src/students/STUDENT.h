@@ -3,6 +3,7 @@
 #include "core/forms/DetailRecordForm.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 
 class QLabel;
@@ -72,4 +73,5 @@ private:
     QString m_lastRegNo;
     QString m_openRegNo; // the register number of the row the fields show, empty when none
     QString m_openDegree; // its degree as stored: with the register number, the row a save changes
+    QSqlRecord m_opened;  // that row as read: a save writes only while the table still holds it
 };

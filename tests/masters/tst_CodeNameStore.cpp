@@ -93,6 +93,11 @@ private slots:
                 << backend << "ZZ" << "update" << "Code ZZ is no longer in the table; it was not changed.";
             QTest::newRow(b + " delete vanished row")
                 << backend << "ZZ" << "delete" << "Code ZZ is no longer in the table; nothing was deleted.";
+            // Loaded as "Before", renamed by another operator since.
+            const QString changed = QStringLiteral("was changed by another operator since it was loaded: nothing "
+                                                   "was saved. Open it again.");
+            QTest::newRow(b + " update changed row") << backend << "AA" << "update changed" << "Code AA " + changed;
+            QTest::newRow(b + " delete changed row") << backend << "bb" << "delete changed" << "Code BB " + changed;
         }
     }
 
@@ -104,12 +109,16 @@ private slots:
         QFETCH(QString, message);
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
-        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("insert into masuniv (funivcode, funivname) values ('AA', 'A')")));
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("insert into masuniv (funivcode, funivname) values ('AA', 'A'), "
+                                                      "('BB', 'B')")));
         QVERIFY(Sql::execute(tdb.db(), QStringLiteral("insert into convo (fregno, funivcode) values ('R1', 'aa ')")));
         EditBuffer buffer;
         buffer.put(QStringLiteral("NEW"), QStringLiteral("Written first"), false);
         if (tick == QLatin1String("add")) {
             buffer.put(code, QStringLiteral("Again"), false);
+        } else if (tick.endsWith(QLatin1String(" changed"))) {
+            buffer.addLoaded(code, QStringLiteral("Before"));
+            buffer.put(code, QStringLiteral("After"), tick.startsWith(QLatin1String("delete")));
         } else {
             buffer.addLoaded(code, QStringLiteral("A"));
             buffer.put(code, QStringLiteral("A"), tick == QLatin1String("delete"));
@@ -117,7 +126,7 @@ private slots:
         const auto outcome = CodeNameStore(tdb.db(), CodeTable::university()).save(buffer);
         QCOMPARE(outcome.result, CodeNameStore::Result::Refused);
         QCOMPARE(outcome.message, message);
-        QCOMPARE(tableRows(tdb.db(), QStringLiteral("masuniv")), QStringList{"AA=A"});
+        QCOMPARE(tableRows(tdb.db(), QStringLiteral("masuniv")), (QStringList{"AA=A", "BB=B"}));
     }
 
     void emptyBufferSavesNothing()

@@ -266,6 +266,37 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("select count(*) from degree")), QStringList{"0"});
     }
 
+    // The row shown is changed by another operator before F6: nothing is written and the window
+    // says so; opened again, it shows the row as it is now.
+    void editOfARowChangedMeanwhileSaysSo()
+    {
+        Fixture f;
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        f.exec(QStringLiteral("insert into class (fclasscode, fclassdesc) values ('FC', 'First')"));
+        QPointer<MASCLASS> form = f.open<MASCLASS>("N13", "MASCLASS");
+        QVERIFY(form);
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F5);
+        form->text(2)->setText(QStringLiteral("k"));
+        f.exec(QStringLiteral("update class set fclassdesc = 'First Class'"));
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Code FC was changed by another operator since it was opened: nothing "
+                                                "was saved. Open it again."});
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
+        const QString classes = QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class");
+        QCOMPARE(f.rows(classes), QStringList{"FC|First Class|<null>"});
+
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.key(Qt::Key_F11);
+        f.key(Qt::Key_F8);
+        QCOMPARE(form->text(1)->text(), QStringLiteral("First Class"));
+        f.key(Qt::Key_F5);
+        form->text(2)->setText(QStringLiteral("k"));
+        f.key(Qt::Key_F6);
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(classes), QStringList{"FC|First Class|k"});
+    }
+
     void convocationSavedAndDeleted()
     {
         Fixture f;

@@ -68,6 +68,9 @@ private slots:
             row("course code too long") << "insert long" << "NEW" << "NAD Course Code is longer than 20 characters.";
             row("edit of a code gone") << "update" << "GONE" << "Code GONE is no longer in the table; it was not changed.";
             row("edit too long") << "update long" << "BSC" << "NAD Course Code is longer than 20 characters.";
+            row("edit of a row changed meanwhile") << "update stale" << "bsc"
+                                                   << "Code BSC was changed by another operator since it was opened: "
+                                                      "nothing was saved. Open it again.";
             row("delete of a code gone") << "remove" << "GONE" << "Code GONE is no longer in the table; nothing was deleted.";
             row("delete of a code of candidates") << "remove" << "BSC" << "Code BSC is used by candidates and cannot be deleted.";
             row("delete of a code of certificates") << "remove" << "BCOM" << "Code BCOM is used in CERTCAN and cannot be deleted.";
@@ -93,8 +96,14 @@ private slots:
         MasterRecordStore::Outcome outcome;
         if (action.startsWith(QLatin1String("insert")))
             outcome = store.insert(code, values);
-        else if (action.startsWith(QLatin1String("update")))
-            outcome = store.update(code, values);
+        else if (action.startsWith(QLatin1String("update"))) {
+            // The row as the window opened it; the stale edit opened it before another change.
+            const std::optional<QSqlRecord> found = store.find(code);
+            QStringList opened = found ? store.values(*found) : QStringList();
+            if (action.endsWith(QLatin1String(" stale")))
+                opened[0] = QStringLiteral("B.Sc. (before)");
+            outcome = store.update(code, values, opened);
+        }
         else
             outcome = store.remove(code);
         QCOMPARE(int(outcome.result), int(MasterRecordStore::Result::Refused));
@@ -113,7 +122,9 @@ private slots:
                                                       "('FC', '?'), ('fc ', '?'), ('SC', 'Second')")));
         const MasterRecordStore store(tdb.db(), RecordTable::classes());
         // Only the Kannada description is trimmed on update.
-        QVERIFY(store.update(QStringLiteral("Fc"), {QStringLiteral(" First Class "), QStringLiteral(" k ")}).ok());
+        QVERIFY(store.update(QStringLiteral("Fc"), {QStringLiteral(" First Class "), QStringLiteral(" k ")},
+                             {QStringLiteral("?"), QString()})
+                    .ok());
         const QString classes = QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class order by fclasscode");
         QCOMPARE(queryRows(tdb.db(), classes), (QStringList{"FC| First Class |k", "SC|Second|<null>", "fc | First Class |k"}));
 

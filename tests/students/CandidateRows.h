@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QString>
 
@@ -74,4 +75,20 @@ inline QStringList libraryPairs(const QSqlDatabase &db)
     while (query.next())
         result << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
     return result;
+}
+
+// The candidate's row of one degree as the candidate window reads it when it opens the row;
+// empty when there is none.
+inline QSqlRecord openedRow(const QSqlDatabase &db, const QString &regNo, const QString &degree = QString(),
+                            const QString &convocation = QStringLiteral("C1"))
+{
+    QSqlQuery query(db);
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT * FROM convo WHERE upper(trim(fregno)) = upper(trim(?)) AND "
+                                  "upper(trim(fconvocode)) = upper(trim(?)) AND "
+                                  "upper(trim(coalesce(fdegree, ''))) = upper(trim(?))"),
+                   {regNo, convocation, degree.isNull() ? QStringLiteral("") : degree}) ||
+        !query.next())
+        return {};
+    return query.record();
 }

@@ -56,6 +56,12 @@ bool breakWordLibrary(const QSqlDatabase &db)
                         QStringLiteral("CREATE VIEW kanlib AS SELECT DISTINCT fengname, fkanname FROM kanlib_kept"));
 }
 
+// The edit of the row as it is stored now, as when the window has just opened it.
+CandidateSaveResult updateOpened(CandidateRecordStore &store, const QSqlDatabase &db, const CandidateRecord &record)
+{
+    return store.update(record, openedRow(db, record.regNo, record.openDegree));
+}
+
 // Whether another connection sees the column as committed.
 QString seenElsewhere(const TestDatabase &tdb, const QString &column, const QString &regNo)
 {
@@ -151,7 +157,7 @@ private slots:
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("OLD")}));
         CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
-        for (const CandidateSaveResult &result : {store.insert(record), store.update(record)}) {
+        for (const CandidateSaveResult &result : {store.insert(record), store.update(record, QSqlRecord())}) {
             QVERIFY(!result.ok);
             QCOMPARE(result.column, column);
             QVERIFY(result.error.isValid());
@@ -175,7 +181,7 @@ private slots:
         record.name = QStringLiteral("NEW NAME ");
         record.nameKan = glyphName;
         record.certNo = QStringLiteral("C9");
-        const CandidateSaveResult result = store.update(record);
+        const CandidateSaveResult result = updateOpened(store, tdb.db(), record);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QVERIFY(!result.certified);
         QVERIFY(!result.notFound);
@@ -210,7 +216,7 @@ private slots:
         record.openDegree = QStringLiteral("msc ");
         record.name = QStringLiteral("NEW");
         record.certNo = QStringLiteral("CN7");
-        const CandidateSaveResult result = store.update(record);
+        const CandidateSaveResult result = updateOpened(store, tdb.db(), record);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(result.serial, QStringLiteral("00001"));
         QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")),
@@ -226,6 +232,54 @@ private slots:
         QVERIFY2(deleted.ok, qPrintable(deleted.error.text()));
         QCOMPARE(degreeRows(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")),
                  (QStringList{QStringLiteral("BSC:<null>"), QStringLiteral("MCOM:00001")}));
+    }
+
+    // Another connection writes the row between its opening and the save (a print run's
+    // certificate number, another operator's edit): the save writes nothing and says why.
+    void refusesStaleSave_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("column"); // written by the other connection
+        QTest::addColumn<QString>("value");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toUtf8();
+            QTest::addRow("%s ADMIN after a print", b.constData()) << backend << "ADMIN" << "fcertno" << "A000021";
+            QTest::addRow("%s ADMIN after an edit", b.constData()) << backend << "ADMIN" << "fmotname" << "SITA";
+            QTest::addRow("%s operator after an edit", b.constData()) << backend << "OPER" << "fmotname" << "SITA";
+            QTest::addRow("%s operator after an activation", b.constData()) << backend << "OPER" << "fprintord" << "00007";
+        }
+    }
+    void refusesStaleSave()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, user);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"),
+                                        .fatName = QStringLiteral("DASA"),
+                                        .motName = QStringLiteral("LAKSHMI"),
+                                        .active = QStringLiteral("F"),
+                                        .degree = QStringLiteral("BSC")}));
+        const QSqlRecord opened = openedRow(tdb.db(), QStringLiteral("R1"), QStringLiteral("BSC"));
+        QCOMPARE(tdb.executeElsewhere(QStringLiteral("UPDATE convo SET %1 = ? WHERE fregno = 'R1'").arg(column), {value}),
+                 QString());
+
+        CandidateRecordStore store(tdb.db(), user, QStringLiteral("C1"));
+        CandidateRecord record = recordOf(QStringLiteral("R1"));
+        record.openDegree = QStringLiteral("BSC");
+        record.fatName = QStringLiteral("RAMAPPA");
+        record.motName = QStringLiteral("LAKSHMI");
+        const CandidateSaveResult result = store.update(record, opened);
+        QVERIFY(!result.ok);
+        QVERIFY(result.changedElsewhere);
+        QCOMPARE(result.error.text(), QStringLiteral("Reg. No. R1 (BSC) was changed by another operator since it was "
+                                                     "opened: nothing was saved. Open it again."));
+        QCOMPARE(candidateColumn(tdb.db(), column, QStringLiteral("R1")), value);
+        QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("ffatname"), QStringLiteral("R1")), QStringLiteral("DASA"));
+        QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")), QStringLiteral("<null>"));
     }
 
     // Two rows with the same register number, degree and convocation: no save may rewrite both.
@@ -244,7 +298,7 @@ private slots:
         CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
         record.openDegree = QStringLiteral("BSC");
         record.nameKan = QStringLiteral("n");
-        for (const CandidateSaveResult &result : {store.update(record), store.deactivate(QStringLiteral("R1"), QStringLiteral("BSC"))}) {
+        for (const CandidateSaveResult &result : {updateOpened(store, tdb.db(), record), store.deactivate(QStringLiteral("R1"), QStringLiteral("BSC"))}) {
             QVERIFY(!result.ok);
             QVERIFY(!result.notFound);
             QCOMPARE(result.error.text(), QStringLiteral("Reg. No. R1 (BSC) matched 2 rows instead of one: nothing was saved."));
@@ -270,7 +324,7 @@ private slots:
         CandidateRecordStore store(tdb.db(), QStringLiteral("ADMIN"), QStringLiteral("C1"));
         CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
         record.nameKan = QStringLiteral("r");
-        for (const CandidateSaveResult &result : {store.update(record), store.deactivate(QStringLiteral("R1"), QString())}) {
+        for (const CandidateSaveResult &result : {updateOpened(store, tdb.db(), record), store.deactivate(QStringLiteral("R1"), QString())}) {
             QVERIFY(!result.ok);
             QVERIFY(result.notFound);
             QCOMPARE(result.error.text(), QStringLiteral("Invalid Reg. No."));
@@ -325,7 +379,7 @@ private slots:
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .active = QStringLiteral("F")}));
         CandidateRecordStore store(tdb.db(), QStringLiteral("OPER"), QStringLiteral("C1"));
 
-        CandidateSaveResult result = store.update(recordOf(QStringLiteral("R1"), QStringLiteral("T")));
+        CandidateSaveResult result = updateOpened(store, tdb.db(), recordOf(QStringLiteral("R1"), QStringLiteral("T")));
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(result.serial, expected);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")), expected);
@@ -336,11 +390,11 @@ private slots:
         // degree of the first save now.)
         CandidateRecord again = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
         again.openDegree = QStringLiteral("BSC");
-        result = store.update(again);
+        result = updateOpened(store, tdb.db(), again);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(result.serial, QString());
         again.active = QStringLiteral("F");
-        result = store.update(again);
+        result = updateOpened(store, tdb.db(), again);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")), expected);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("factive"), QStringLiteral("R1")), QStringLiteral("F"));
@@ -354,7 +408,7 @@ private slots:
         QVERIFY(setSerial(tdb.db(), QStringLiteral("S1"), QStringLiteral("999999")));
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("OLD")}));
         CandidateRecordStore store(tdb.db(), QStringLiteral("OPER"), QStringLiteral("C1"));
-        const CandidateSaveResult result = store.update(recordOf(QStringLiteral("R1"), QStringLiteral("T")));
+        const CandidateSaveResult result = updateOpened(store, tdb.db(), recordOf(QStringLiteral("R1"), QStringLiteral("T")));
         QVERIFY(!result.ok);
         QVERIFY(result.error.text().contains(QLatin1String("Sl. No.")));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")), QStringLiteral("OLD"));
@@ -391,7 +445,7 @@ private slots:
                         CandidateRecordStore store(opened.db, QStringLiteral("OPER"), QStringLiteral("C1"));
                         for (int r = 0; r < rounds && failures[w].isEmpty(); ++r) {
                             const CandidateSaveResult result =
-                                store.update(recordOf(QStringLiteral("W%1R%2").arg(w).arg(r), QStringLiteral("T")));
+                                updateOpened(store, opened.db, recordOf(QStringLiteral("W%1R%2").arg(w).arg(r), QStringLiteral("T")));
                             if (result.ok)
                                 drawn[w].append(result.serial);
                             else
@@ -459,7 +513,7 @@ private slots:
         record.name = QStringLiteral("NEW");
         record.nameKan = QStringLiteral("n");
         record.certNo = QStringLiteral(" ");
-        const CandidateSaveResult result = store.update(record);
+        const CandidateSaveResult result = updateOpened(store, tdb.db(), record);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QVERIFY(result.certified);
         QCOMPARE(result.adminWritten, user == QLatin1String("ADMIN"));
@@ -535,7 +589,7 @@ private slots:
         record.nameKan = nameKan;
         record.surname = surname;
         record.surnameKan = surnameKan;
-        const CandidateSaveResult result = store.update(record);
+        const CandidateSaveResult result = updateOpened(store, tdb.db(), record);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QCOMPARE(libraryPairs(tdb.db()), expected);
     }
@@ -565,7 +619,7 @@ private slots:
         record.name = brokenLibrary ? QStringLiteral("NEW") : QStringLiteral("NEW ") + QString(51, QLatin1Char('W'));
         record.nameKan = brokenLibrary ? QStringLiteral("n") : QStringLiteral("n k");
         record.certNo = QStringLiteral("CN5");
-        const CandidateSaveResult result = store.update(record);
+        const CandidateSaveResult result = updateOpened(store, tdb.db(), record);
         QVERIFY(!result.ok);
         QVERIFY(result.error.isValid());
         for (const char *column : {"fname", "fcertno", "fprintord"})
@@ -576,7 +630,7 @@ private slots:
         // Nothing stays open: the next save on the same connection commits.
         CandidateRecord next = recordOf(QStringLiteral("R2"), QStringLiteral("T"));
         next.name = QStringLiteral("SAVED");
-        const CandidateSaveResult saved = store.update(next);
+        const CandidateSaveResult saved = updateOpened(store, tdb.db(), next);
         QVERIFY2(saved.ok, qPrintable(saved.error.text()));
         QCOMPARE(saved.serial, QStringLiteral("00001"));
         QCOMPARE(seenElsewhere(tdb, QStringLiteral("fname"), QStringLiteral("R2")), QStringLiteral("SAVED"));

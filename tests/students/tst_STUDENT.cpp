@@ -494,6 +494,61 @@ private slots:
         QCOMPARE(admin.column("fcertno", "R3"), QStringLiteral("DC0008"));
     }
 
+    // Another connection writes the open row before F6 (a print run's certificate number, another
+    // operator's save): the save writes nothing and says why; opened again, the row saves.
+    void staleSaveWritesNothing_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("column"); // written by the other connection
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("father"); // after the save of the row opened again
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toUtf8();
+            // Printed now, the row keeps its columns but for the administrator's two.
+            QTest::addRow("%s ADMIN after a print", b.constData())
+                << backend << "ADMIN" << "fcertno" << "A000021" << "<null>";
+            QTest::addRow("%s operator after an edit", b.constData())
+                << backend << "OPER" << "fmotname" << "SITA" << "RAMAPPA";
+        }
+    }
+    void staleSaveWritesNothing()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, user);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, father);
+        Fixture f(user, QStringLiteral("C24"), backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        f.key(Qt::Key_F8);
+        QCOMPARE(f.text(0)->text(), QStringLiteral("R1"));
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.database.executeElsewhere(
+                     QStringLiteral("update convo set %1 = ? where fregno = 'R1' and fconvocode = 'C24'").arg(column),
+                     {value}),
+                 QString());
+        f.text(20)->setText(QStringLiteral("RAMAPPA"));
+        f.focus(6);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Reg. No. R1 (BSC) was changed by another operator since it was opened: "
+                                                "nothing was saved. Open it again."});
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(f.column(column.toLatin1().constData(), QStringLiteral("R1")), value);
+        QCOMPARE(f.column("ffatname", QStringLiteral("R1")), QStringLiteral("<null>"));
+
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.key(Qt::Key_F11);
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F5);
+        f.text(20)->setText(QStringLiteral("RAMAPPA"));
+        f.focus(6);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.column("ffatname", QStringLiteral("R1")), father);
+        QCOMPARE(f.column(column.toLatin1().constData(), QStringLiteral("R1")), value);
+    }
+
     // A candidate with a BSC and an MSC row: the edit of the row the browse stands on changes
     // that row only (its fields and its activation serial).
     void editChangesTheOpenedDegreeRowOnly()

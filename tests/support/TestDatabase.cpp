@@ -75,6 +75,22 @@ void TestDatabase::makeSessionConnection() const
     Session::current().gConn = m_db;
 }
 
+QString TestDatabase::executeElsewhere(const QString &sql, const QVariantList &values) const
+{
+    const QString name = nextName("elsewhere");
+    QString failure;
+    {
+        const OpenResult opened = openConnection(m_target, name);
+        QSqlError error;
+        if (!opened.ok())
+            failure = Sql::errorMessage(opened.error);
+        else if (!Sql::execute(opened.db, sql, values, &error))
+            failure = Sql::errorMessage(error);
+    }
+    closeConnection(name);
+    return failure;
+}
+
 QStringList TestDatabase::backends()
 {
     QStringList result{QStringLiteral("sqlite")};

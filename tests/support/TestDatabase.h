@@ -35,6 +35,9 @@ public:
     DbTarget target() const { return m_target; }
     // Also makes this database the session's main connection (gConn).
     void makeSessionConnection() const;
+    // Runs one statement on a connection of its own, as another operator's program would; the
+    // error's text, empty when it ran.
+    QString executeElsewhere(const QString &sql, const QVariantList &values = {}) const;
 
     // The backends to test on: "sqlite", and "postgres" when DQX_TEST_PG is set.
     static QStringList backends();

@@ -126,11 +126,35 @@ bool UserStore::findUserRights(const QString &name, std::optional<UserRow> *foun
     return true;
 }
 
-bool UserStore::updateRights(const QString &name, const QString &section, const QString &permission)
+bool UserStore::updateRights(const QString &name, const QString &section, const QString &permission,
+                             const UserRow &opened)
 {
-    return changeOneUser(QStringLiteral("update masuser set fpermission = ?, fsection = ? "
-                                        "where upper(trim(fusername)) = upper(trim(?))"),
-                         {permission, section, name}, name);
+    const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("") : value; };
+    Transaction transaction(m_db);
+    // Written only over the section and rights the window opened.
+    const int changed = Sql::executeCount(m_db,
+                                          QStringLiteral("update masuser set fpermission = ?, fsection = ? "
+                                                         "where upper(trim(fusername)) = upper(trim(?)) "
+                                                         "and coalesce(fpermission, '') = ? and coalesce(fsection, '') = ?"),
+                                          {permission, section, name, text(opened.permission), text(opened.section)},
+                                          &m_error);
+    if (changed < 0)
+        return false;
+    if (changed == 0) {
+        std::optional<UserRow> now;
+        if (!readUser(name, QString(), &now))
+            return false;
+        m_error = QSqlError(QString(), QStringLiteral("The user ") + name +
+                                           (now ? QStringLiteral(" was changed by another user since it was opened: "
+                                                                 "nothing was saved. Open it again.")
+                                                : QStringLiteral(" no longer exists")));
+        return false;
+    }
+    if (!transaction.commit()) {
+        m_error = transaction.error();
+        return false;
+    }
+    return true;
 }
 
 bool UserStore::deleteUser(const QString &name)

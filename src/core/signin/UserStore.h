@@ -48,8 +48,9 @@ public:
     std::shared_ptr<NavRecordset> navigation();
     // One user as the users window shows it (section empty when null, no password).
     bool findUserRights(const QString &name, std::optional<UserRow> *found);
-    // Change a user's section and rights; an error when no such user is left.
-    bool updateRights(const QString &name, const QString &section, const QString &permission);
+    // Change a user's section and rights; an error when no such user is left, or when the row
+    // no longer holds the section and rights of opened (as findUserRights() read it).
+    bool updateRights(const QString &name, const QString &section, const QString &permission, const UserRow &opened);
     // Remove a user; an error when no such user is left.
     bool deleteUser(const QString &name);
 

@@ -193,6 +193,8 @@ void users::showUser(const UserRow &user)
     m_text[0]->setText(user.name);
     m_text[5]->setText(user.name);
     m_text[6]->setText(user.section);
+    m_openedSection = user.section;
+    m_openedPermission = user.permission;
     AddItems();
     m_rights->tick(user.permission);
 }
@@ -290,7 +292,8 @@ void users::CmdSave_Click()
     if (mode == kAdd)
         saved = store.addUser(user);
     else if (mode == kEdit)
-        saved = store.updateRights(name, section, m_rightsString);
+        saved = store.updateRights(name, section, m_rightsString,
+                                   UserRow{name, QString(), m_openedPermission, m_openedSection});
     QApplication::restoreOverrideCursor();
     if (!saved) {
         showError(Sql::errorDescription(store.error()));

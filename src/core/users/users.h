@@ -82,4 +82,7 @@ private:
     QList<QGroupBox *> m_frames;
     QList<FieldRow> m_fieldTable;
     QString m_rightsString;
+    // The user as shown, section and rights as read: an edit writes only over them.
+    QString m_openedSection;
+    QString m_openedPermission;
 };

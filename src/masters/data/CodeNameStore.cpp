@@ -68,6 +68,18 @@ std::optional<bool> CodeNameStore::codeExists(const QString &table, const QStrin
     return found->toInt() > 0;
 }
 
+QString CodeNameStore::changedOrGone(const QString &code, const QString &gone, QString *dbError) const
+{
+    const auto exists = codeExists(m_table.table, m_table.codeColumn, code, dbError);
+    if (!exists)
+        return *dbError;
+    if (!*exists)
+        return QStringLiteral("Code %1 is no longer in the table; %2.").arg(code, gone);
+    return QStringLiteral("Code %1 was changed by another operator since it was loaded: nothing was saved. "
+                          "Open it again.")
+        .arg(code);
+}
+
 QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) const
 {
     const QString code = storedCode(row.Freasoncd);
@@ -85,30 +97,32 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) co
         return QStringLiteral("The name of code %1 is longer than %2 characters.").arg(code).arg(m_table.nameWidth);
 
     QSqlError error;
+    // A loaded row is deleted or changed only while the table holds it as it was loaded.
+    const QString asLoaded = QStringLiteral(" where upper(trim(%1)) = ? and coalesce(%2, '') = ?")
+                                 .arg(m_table.codeColumn, m_table.nameColumn);
+    const QString loadedName = row.storedName.isNull() ? QStringLiteral("") : row.storedName;
     if (mode == QLatin1Char('D')) {
         const auto used = codeExists(QStringLiteral("convo"), m_table.candidateColumn, code, dbError);
         if (!used)
             return *dbError;
         if (*used)
             return QStringLiteral("Code %1 is used by candidates and cannot be deleted.").arg(code);
-        const int n = Sql::executeCount(
-            m_db, QStringLiteral("delete from %1 where upper(trim(%2)) = ?").arg(m_table.table, m_table.codeColumn),
-            {code}, &error);
+        const int n = Sql::executeCount(m_db, QStringLiteral("delete from ") + m_table.table + asLoaded,
+                                        {code, loadedName}, &error);
         if (n < 0)
             return *dbError = Sql::errorDescription(error);
         if (n == 0)
-            return QStringLiteral("Code %1 is no longer in the table; nothing was deleted.").arg(code);
+            return changedOrGone(code, QStringLiteral("nothing was deleted"), dbError);
         return {};
     }
     if (mode == QLatin1Char('U') && inTable) {
         const int n = Sql::executeCount(
-            m_db, QStringLiteral("update %1 set %2 = ? where upper(trim(%3)) = ?")
-                      .arg(m_table.table, m_table.nameColumn, m_table.codeColumn),
-            {name, code}, &error);
+            m_db, QStringLiteral("update %1 set %2 = ?").arg(m_table.table, m_table.nameColumn) + asLoaded,
+            {name, code, loadedName}, &error);
         if (n < 0)
             return *dbError = Sql::errorDescription(error);
         if (n == 0)
-            return QStringLiteral("Code %1 is no longer in the table; it was not changed.").arg(code);
+            return changedOrGone(code, QStringLiteral("it was not changed"), dbError);
         return {};
     }
     // An added row (or a new row ticked and cleared again).

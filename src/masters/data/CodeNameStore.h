@@ -59,6 +59,9 @@ public:
 private:
     // Empty when the row went in, else why not.
     QString writeRow(const EditBuffer::Row &row, QString *dbError) const;
+    // Why a loaded row's statement changed nothing: the code is gone (then gone says what
+    // became of the row), or its row holds another name by now.
+    QString changedOrGone(const QString &code, const QString &gone, QString *dbError) const;
     std::optional<bool> codeExists(const QString &table, const QString &column, const QString &code,
                                    QString *dbError) const;
 

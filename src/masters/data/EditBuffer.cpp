@@ -1,15 +1,15 @@
 #include "EditBuffer.h"
 
-void EditBuffer::addLoaded(const QString &code, const QString &name)
+void EditBuffer::addLoaded(const QString &code, const QString &name, const QString &storedName)
 {
-    m_rows.append(Row{code, name, QLatin1Char('E'), true});
+    m_rows.append(Row{code, name, QLatin1Char('E'), true, storedName});
 }
 
 void EditBuffer::put(const QString &code, const QString &name, bool deleteTicked)
 {
     Row *row = findRow(code);
     if (!row) {
-        m_rows.append(Row{code, name.trimmed(), QLatin1Char('A'), false});
+        m_rows.append(Row{code, name.trimmed(), QLatin1Char('A'), false, {}});
         return;
     }
     row->Fdescpn = name.trimmed();

@@ -17,10 +17,13 @@ public:
         QString Fdescpn;
         QChar mode;
         bool loaded = false; // the table held it when the grid was loaded
+        QString storedName;  // a loaded row's name as the table held it: written only over it
     };
 
     void clear() { m_rows.clear(); }
-    void addLoaded(const QString &code, const QString &name);
+    // A row of the table as the grid shows it, and its name as the table holds it.
+    void addLoaded(const QString &code, const QString &name, const QString &storedName);
+    void addLoaded(const QString &code, const QString &name) { addLoaded(code, name, name); }
     // The row checked in the grid: a code not yet held becomes "A"; a held one takes the name
     // and becomes "D" when ticked, else keeps "A" or becomes "U".
     void put(const QString &code, const QString &name, bool deleteTicked);

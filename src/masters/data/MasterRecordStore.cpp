@@ -172,7 +172,8 @@ MasterRecordStore::Outcome MasterRecordStore::insert(const QString &typedCode, c
     return {};
 }
 
-MasterRecordStore::Outcome MasterRecordStore::update(const QString &typedCode, const QStringList &typed) const
+MasterRecordStore::Outcome MasterRecordStore::update(const QString &typedCode, const QStringList &typed,
+                                                     const QStringList &opened) const
 {
     const QString code = storedCode(typedCode);
     QStringList values = typed;
@@ -183,24 +184,36 @@ MasterRecordStore::Outcome MasterRecordStore::update(const QString &typedCode, c
     if (const QString why = tooWide(code, values); !why.isEmpty())
         return refused(why);
     QStringList assignments;
+    QStringList conditions{QStringLiteral("upper(trim(%1)) = ?").arg(m_table.keyColumn)};
     QVariantList bound;
+    QVariantList compared{code};
     for (int i = 0; i < m_table.columns.size(); ++i) {
         assignments << m_table.columns.at(i).name + QStringLiteral(" = ?");
         bound << bindable(values.value(i));
+        // Written only over the row as the window opened it.
+        conditions << QStringLiteral("coalesce(%1, '') = ?").arg(m_table.columns.at(i).name);
+        compared << bindable(opened.value(i));
     }
-    bound << code;
     Transaction transaction(m_db);
     if (!transaction.isActive())
         return failed(transaction.error());
     QSqlError error;
+    const std::optional<int> rows = count(m_table.table, m_table.keyColumn, code, &error);
+    if (!rows)
+        return failed(error);
+    if (*rows == 0)
+        return refused(QStringLiteral("Code %1 is no longer in the table; it was not changed.").arg(code));
     const int changed = Sql::executeCount(m_db,
-                                          QStringLiteral("update %1 set %2 where upper(trim(%3)) = ?")
-                                              .arg(m_table.table, assignments.join(QStringLiteral(", ")), m_table.keyColumn),
-                                          bound, &error);
+                                          QStringLiteral("update %1 set %2 where %3")
+                                              .arg(m_table.table, assignments.join(QStringLiteral(", ")),
+                                                   conditions.join(QStringLiteral(" and "))),
+                                          bound + compared, &error);
     if (changed < 0)
         return failed(error);
-    if (changed == 0)
-        return refused(QStringLiteral("Code %1 is no longer in the table; it was not changed.").arg(code));
+    if (changed != *rows)
+        return refused(QStringLiteral("Code %1 was changed by another operator since it was opened: nothing was "
+                                      "saved. Open it again.")
+                           .arg(code));
     if (!transaction.commit())
         return failed(transaction.error());
     return {};

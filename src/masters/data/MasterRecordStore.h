@@ -64,8 +64,9 @@ public:
 
     // Adds a row; a code already present is refused.
     Outcome insert(const QString &code, const QStringList &values) const;
-    // Changes every row of the code; a code no longer present is refused.
-    Outcome update(const QString &code, const QStringList &values) const;
+    // Changes every row of the code; a code no longer present is refused, and so is one whose
+    // row no longer holds opened, the column values as the window read them (values()).
+    Outcome update(const QString &code, const QStringList &values, const QStringList &opened) const;
     // Removes every row of the code unless another table still refers to it.
     Outcome remove(const QString &code) const;
 

@@ -154,7 +154,7 @@ bool GridMasterForm::loadGrid()
         m_spread->setCellBackColor(kCodeCol, i, kYellow);
         m_spread->setCellLocked(kCodeCol, i, true);
         m_spread->setCellText(kNameCol, i, row.name);
-        m_buffer.addLoaded(m_spread->cellText(kCodeCol, i), m_spread->cellText(kNameCol, i));
+        m_buffer.addLoaded(m_spread->cellText(kCodeCol, i), m_spread->cellText(kNameCol, i), row.name);
     }
     m_spread->setCurCell(kCodeCol, 1);
     m_spread->activate();

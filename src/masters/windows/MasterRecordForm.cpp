@@ -120,7 +120,8 @@ void MasterRecordForm::showRow(const NavRecordset &rs)
 {
     const QVariant code = rs.value(m_table.keyColumn);
     text(0)->setText(code.isNull() ? QString() : code.toString());
-    showValues(store().values(rs.record()));
+    m_opened = store().values(rs.record());
+    showValues(m_opened);
 }
 
 void MasterRecordForm::prepareEdit()
@@ -128,17 +129,21 @@ void MasterRecordForm::prepareEdit()
     // With a row shown the code is fixed and its row is the one the fields hold.
     const bool rowShown = FormMode() == kEdit && !text(0)->isEnabled();
     m_loadedCode = rowShown ? MasterRecordStore::storedCode(text(0)->text()) : QString();
+    if (!rowShown)
+        m_opened.clear();
 }
 
 void MasterRecordForm::restoreToolbar()
 {
     m_loadedCode.clear();
+    m_opened.clear();
     DetailRecordForm::restoreToolbar();
 }
 
 void MasterRecordForm::DeleteRecord()
 {
     m_loadedCode.clear();
+    m_opened.clear();
     DetailRecordForm::DeleteRecord();
 }
 
@@ -154,15 +159,18 @@ MasterRecordStore::Outcome MasterRecordForm::write() const
 {
     if (FormMode() == kAdd)
         return store().insert(text(0)->text(), fieldValues());
-    return store().update(text(0)->text(), fieldValues());
+    return store().update(text(0)->text(), fieldValues(), m_opened);
 }
 
 bool MasterRecordForm::saveRecord(QSqlError *error)
 {
     const MasterRecordStore::Outcome outcome = write();
-    if (outcome.result == MasterRecordStore::Result::Refused)
+    if (outcome.result == MasterRecordStore::Result::Refused) {
         report(outcome); // a plain message; the save shows database errors
-    else if (!outcome.ok() && error)
+        // A row changed or removed meanwhile opens as it is now once the browse rows are read again.
+        FormError requery;
+        openNavigation(requery);
+    } else if (!outcome.ok() && error)
         *error = outcome.error;
     return outcome.ok();
 }
@@ -199,7 +207,8 @@ bool MasterRecordForm::codeLeft()
         MsgBox(m_spec.invalidCode, MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
-    showValues(store().values(*row));
+    m_opened = store().values(*row);
+    showValues(m_opened);
     m_loadedCode = code;
     SetFieldColor(QStringLiteral("D"));
     return true;

@@ -74,4 +74,5 @@ private:
     const RecordTable &m_table;
     QGridLayout *m_grid;
     QString m_loadedCode; // the code whose row the fields hold after a look-up by code
+    QStringList m_opened; // that row's column values as read: an edit writes only over them
 };

@@ -183,6 +183,49 @@ private slots:
         QCOMPARE(f.userCount(), 2);
     }
 
+    // Another connection changes the open user before F6: the save writes nothing and says why.
+    void staleEditWritesNothing_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("column"); // written by the other connection
+        QTest::addColumn<QString>("value");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toUtf8();
+            QTest::addRow("%s rights", b.constData()) << backend << "fpermission" << "N3*N31*";
+            QTest::addRow("%s section", b.constData()) << backend << "fsection" << "B";
+        }
+    }
+    void staleEditWritesNothing()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        Fixture f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        f.addUser(QStringLiteral("CLERK"), UserPassword::hash(QStringLiteral("PW")), QStringLiteral("N21*"));
+        QVERIFY2(f.open(), f.database.errorText());
+        // Shown again after the refusal, the user is as stored now and the edit saves.
+        for (const bool stale : {true, false}) {
+            f.key(Qt::Key_F8);
+            f.key(Qt::Key_F3);
+            QCOMPARE(f.form->text(0)->text(), QStringLiteral("CLERK"));
+            f.key(Qt::Key_F5);
+            QTRY_COMPARE(QApplication::focusWidget(), f.form->tvwoptions(0));
+            f.check(QStringLiteral("N11"));
+            if (stale)
+                QCOMPARE(f.database.executeElsewhere(
+                             QStringLiteral("update masuser set %1 = ? where fusername = 'CLERK'").arg(column), {value}),
+                         QString());
+            f.key(Qt::Key_F6);
+            QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+            if (stale)
+                QCOMPARE(f.column(QStringLiteral("CLERK"), column.toLatin1().constData()).toString(), value);
+            QCOMPARE(f.column(QStringLiteral("CLERK"), "fpermission").toString().contains(QLatin1String("N11*")), !stale);
+        }
+        QCOMPARE(f.dialogs.texts(), QStringList{"The user CLERK was changed by another user since it was opened: "
+                                                "nothing was saved. Open it again."});
+    }
+
     void lookUpPicksTheUser()
     {
         Fixture f;
