@@ -6,6 +6,7 @@
 #include "core/forms/DetailRecordForm.h"
 #include "core/forms/FieldKeyHandlers.h"
 #include "core/forms/FormRoutines.h"
+#include "core/forms/ListedNames.h"
 #include "core/forms/frmHLPItem.h"
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
@@ -194,7 +195,7 @@ void GridEntryForm::warn(const QString &text) const
 
 QString GridEntryForm::regNoList(const QStringList &regNos)
 {
-    return regNos.join(QStringLiteral(", "));
+    return listedNames(regNos);
 }
 
 // ---- Window and modes -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/admin/ApplyAppearance.h"
 #include "core/forms/DateBox.h"
+#include "core/forms/ListedNames.h"
 #include "core/reports/ReportMessages.h"
 #include "core/session/Session.h"
 #include "import/windows/OpenOnlineDb.h"
@@ -139,9 +140,7 @@ void CERTDATELIST::Gen_Report_Data_Online()
     QString text = QStringLiteral("Total No. of Records Updated : ") + QString::number(result.count);
     if (!result.notFound.isEmpty()) {
         text += QStringLiteral("\r\nNot found online : ") + QString::number(result.notFound.size()) + QStringLiteral("\r\n")
-                + result.notFound.mid(0, listedNotFound).join(QStringLiteral(", "));
-        if (result.notFound.size() > listedNotFound)
-            text += QStringLiteral(" and %1 more").arg(result.notFound.size() - listedNotFound);
+                + listedNames(result.notFound, listedNotFound);
     }
     MsgBox(text, MsgButtons::Ok, MsgIcon::None, QStringLiteral("Update to Online"));
 }

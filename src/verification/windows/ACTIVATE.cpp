@@ -1,6 +1,5 @@
 #include "ACTIVATE.h"
 
-#include "core/forms/ListedNames.h"
 #include "core/session/Session.h"
 
 #include <QCheckBox>
@@ -144,7 +143,7 @@ QString ACTIVATE::notChangedMessage(const QStringList &regNos) const
 {
     return QStringLiteral("These register numbers were not changed (not fee-paid, already certified or of another "
                           "degree): ") +
-           listedNames(regNos);
+           regNoList(regNos);
 }
 
 GridEntryOutcome ACTIVATE::deleteGroup()
