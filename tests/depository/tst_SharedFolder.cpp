@@ -89,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SharedFolder)
+QTEST_MAIN(tst_SharedFolder)
 #include "tst_SharedFolder.moc"
