@@ -3,6 +3,7 @@
 #include "certificates/printing/CertificateRun.h"
 #include "core/session/Session.h"
 #include "platform/db/Sql.h"
+#include "platform/files/FolderIndex.h"
 #include "platform/workbook/PageSetup.h"
 #include "platform/workbook/Sheet.h"
 #include "platform/workbook/Workbook.h"
@@ -334,6 +335,8 @@ WorkbookRunResult writeLedgerWorkbook(Session &session, const StudentListSelecti
     photo.offsetXPoints = 5;
     photo.offsetYPoints = 5;
     photo.placement = PicturePlacement::MoveAndSize;
+    // One read of the folder serves every candidate of the ledger.
+    const FolderIndex photos(photoFolder);
     do {
         const QString regNo = query.value(0).toString();
         sheet.setNumber(row, 1, double(serial));
@@ -345,7 +348,7 @@ WorkbookRunResult writeLedgerWorkbook(Session &session, const StudentListSelecti
         sheet.setText(row, 6, query.value(8).toString()
                                   + linesOf({query.value(9), query.value(10), query.value(11)}, rankList));
         sheet.setText(row, 7, rankList ? linesOf({query.value(13), query.value(12)}, false) : query.value(13).toString());
-        const QString picture = CertificateRun::findPhoto(photoFolder, regNo);
+        const QString picture = CertificateRun::findPhoto(photos, regNo);
         QString error;
         if (!picture.isEmpty() && !sheet.placePicture(row, 8, picture, photo, &error)) {
             result.outcome = ReportOutcome::failed(QStringLiteral("0"), error);
