@@ -131,10 +131,10 @@ MsgAnswer closedAnswer(MsgButtons buttons)
 }
 
 // Every box of the program passes here.
-MsgAnswer showBox(const MsgBoxRequest &request)
+MsgAnswer showBox(const MsgBoxRequest &request, bool faultBox = false)
 {
     // The program is ending after a fault: its one message is the last box.
-    if (ProgramEndingAfterFault())
+    if (ProgramEndingAfterFault() && !faultBox)
         return closedAnswer(request.buttons);
     const NormalPointer pointer;
     return MessageService::current()->show(request);
@@ -145,6 +145,11 @@ MsgAnswer showBox(const MsgBoxRequest &request)
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton)
 {
     return showBox({text, title.isEmpty() ? programTitle() : title, icon, buttons, defaultButton});
+}
+
+void MsgBoxAfterFault(const QString &text)
+{
+    showBox({text, programTitle(), MsgIcon::Critical, MsgButtons::Ok, 0}, true);
 }
 
 MsgAnswer MsgBoxWithoutTitle(const QString &text, MsgButtons buttons, MsgIcon icon)

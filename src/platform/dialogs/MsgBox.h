@@ -42,5 +42,8 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIc
                  const QString &title = QString());
 // The same with another default button (1 makes No the default of Yes/No).
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultButton);
+// The one box of a program ending after a fault (see EndProgramAfterFault), shown although no
+// other box shows any more.
+void MsgBoxAfterFault(const QString &text);
 // A message whose title bar shows nothing at all (the service is given an empty title).
 MsgAnswer MsgBoxWithoutTitle(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);

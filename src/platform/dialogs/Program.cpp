@@ -65,7 +65,7 @@ bool ProgramEnding()
 void EndProgramAfterFault(const QString &text, int exitCode)
 {
     faulted() = true;
-    MessageService::current()->show({text, programTitle(), MsgIcon::Critical, MsgButtons::Ok, 0});
+    MsgBoxAfterFault(text);
     EndProgram(exitCode);
 }
 

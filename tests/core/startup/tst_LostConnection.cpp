@@ -3,10 +3,15 @@
 #include "core/startup/LostConnection.h"
 #include "masters/windows/DEGREE.h"
 #include "masters/windows/MasterWindows.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/dialogs/Program.h"
 #include "support/CandidateRows.h"
 #include "support/ConnectionKiller.h"
 #include "support/MainWindowBench.h"
+#include "support/ScriptedDialogs.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
@@ -32,6 +37,32 @@ class tst_LostConnection : public QObject
     }
 
 private slots:
+    // The loss message is read with the normal pointer, not the hourglass of the run it ends.
+    void lossMessageShowsTheNormalPointer()
+    {
+        ScriptedDialogs dialogs;
+        struct PointerAtBox : MessageService
+        {
+            Qt::CursorShape shape = Qt::WaitCursor;
+            MsgAnswer show(const MsgBoxRequest &) override
+            {
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                shape = cursor ? cursor->shape() : Qt::ArrowCursor;
+                return MsgAnswer::Ok;
+            }
+        } pointer;
+        MessageService::install(&pointer);
+        const auto restore = qScopeGuard([&dialogs] { MessageService::install(&dialogs); });
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        EndProgramAfterFault(QStringLiteral("The connection to the database server was lost."));
+        const QCursor *after = QGuiApplication::overrideCursor();
+        const bool waitingAgain = after && after->shape() == Qt::WaitCursor;
+        QGuiApplication::restoreOverrideCursor();
+        QCOMPARE(pointer.shape, Qt::ArrowCursor);
+        QVERIFY(waitingAgain);
+        QVERIFY(dialogs.programEnded());
+    }
+
     void killedUnderAWindowEndsTheProgram()
     {
         if (!havePostgres())
