@@ -511,7 +511,8 @@ bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason
         why = QStringLiteral("The chosen photograph %1 cannot be found").arg(chosenFile);
         return false;
     }
-    DataFolder::ensureFolder(QStringLiteral("Photos"));
+    if (DataFolder::ensureFolder(QStringLiteral("Photos"), &why).isEmpty())
+        return false;
     QFile source(chosenFile);
     // QFile::copy refuses an existing target, also one made since the test above.
     if (!source.copy(*target)) {

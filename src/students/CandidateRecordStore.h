@@ -108,7 +108,7 @@ QString find(const QString &regNo);
 // Moves the chosen file into Photos as <trimmed regno>.jpg unless that name exists already
 // (in any letter case); a file chosen from Photos itself is copied and stays. True when moved; true with a reason when the copy is in place but the
 // chosen file could not be removed. False with a reason when it failed (an empty or unsafe
-// register number, an unreadable file), or with an empty reason when a photograph of that name
-// was already there and the chosen file was left in place.
+// register number, an unreadable file, a shared folder that is gone), or with an empty reason
+// when a photograph of that name was already there and the chosen file was left in place.
 bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason);
 } // namespace CandidatePhotos

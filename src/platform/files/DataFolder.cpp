@@ -91,11 +91,35 @@ QString DataFolder::path(const QString &name)
     return (shared ? sharedRoot() : rootPath()) + QLatin1Char('/') + name;
 }
 
-QString DataFolder::ensureFolder(const QString &name)
+std::optional<QString> DataFolder::sharedFolderMissing()
+{
+    if (sharedPath().isEmpty() || QFileInfo(sharedPath()).isDir())
+        return std::nullopt;
+    return QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
+        .arg(QDir::toNativeSeparators(sharedPath()));
+}
+
+QString DataFolder::ensureFolder(const QString &name, QString *why)
 {
     const QString folder = path(name);
-    QDir().mkpath(folder);
-    return folder;
+    const QStringList parts = QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (sharedPath().isEmpty() || !isSharedName(parts)) {
+        QDir().mkpath(folder);
+        return folder;
+    }
+    // One level at a time and never the shared folder itself, so that a share that drops meanwhile
+    // is not made again on the local disk.
+    QString level = sharedPath();
+    for (const QString &part : parts) {
+        level += QLatin1Char('/') + part;
+        QDir().mkdir(level);
+    }
+    const std::optional<QString> missing = sharedFolderMissing();
+    if (!missing)
+        return folder;
+    if (why)
+        *why = *missing;
+    return {};
 }
 
 bool DataFolder::isPlainName(const QString &name)

@@ -27,8 +27,13 @@ public:
     // Path of a file or folder under the data folder; Photos, CSV/DCPDF, config, fonts, img and the
     // pictures, with what lies below them, under the shared folder.
     static QString path(const QString &name);
-    // Creates a sub-folder of path(name) when missing and returns its path.
-    static QString ensureFolder(const QString &name);
+    // Nothing while the shared folder (when one is set) is there; else the message that names it.
+    // A share that drops during the day takes that folder with it.
+    static std::optional<QString> sharedFolderMissing();
+    // Creates path(name) when missing and returns its path. Below the shared folder only the
+    // folders inside it are made: when the shared folder itself is gone, nothing is made (not
+    // even on the local disk under its old path) and the empty text is returned, *why saying so.
+    static QString ensureFolder(const QString &name, QString *why = nullptr);
 
     // True when the name is a plain file name: no '/', '\\' or "..", not empty.
     static bool isPlainName(const QString &name);

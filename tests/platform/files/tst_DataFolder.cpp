@@ -1,6 +1,8 @@
 #include "platform/files/DataFolder.h"
 #include "support/TestDataFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +74,57 @@ private slots:
         // A new data folder starts without one.
         TestDataFolder other;
         QCOMPARE(DataFolder::path(name), other.file(name));
+    }
+
+    // The shared folder named in the settings lies inside the share; when the share drops, its
+    // empty mount point stays behind and the shared folder is gone.
+    void sharedFoldersWaitForTheSharedFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Photos", "CSV/DCPDF", "config", "fonts", "img"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void sharedFoldersWaitForTheSharedFolder()
+    {
+        QFETCH(QString, name);
+        TestDataFolder home;
+        QTemporaryDir mountPoint;
+        const QString shared = mountPoint.filePath(QStringLiteral("dqx"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(DataFolder::setSharedRoot(shared));
+        QVERIFY(!DataFolder::sharedFolderMissing());
+
+        QVERIFY(QDir(shared).removeRecursively());
+        const QString message =
+            QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
+                .arg(shared);
+        QCOMPARE(DataFolder::sharedFolderMissing().value_or(QString()), message);
+        QString why;
+        QCOMPARE(DataFolder::ensureFolder(name, &why), QString());
+        QCOMPARE(why, message);
+        QVERIFY(QDir(mountPoint.path()).isEmpty());
+        QVERIFY(!QFileInfo::exists(home.file(name)));
+        // The operator's own folders do not depend on the share.
+        QCOMPARE(DataFolder::ensureFolder(QStringLiteral("Workbooks"), &why), home.file(QStringLiteral("Workbooks")));
+        QVERIFY(QFileInfo(home.file(QStringLiteral("Workbooks"))).isDir());
+
+        // Once the share is back, the same call makes the folder inside it.
+        QVERIFY(QDir().mkdir(shared));
+        why.clear();
+        QCOMPARE(DataFolder::ensureFolder(name, &why), shared + QLatin1Char('/') + name);
+        QVERIFY(QFileInfo(shared + QLatin1Char('/') + name).isDir());
+        QCOMPARE(why, QString());
+        QVERIFY(!DataFolder::sharedFolderMissing());
+    }
+
+    void withoutSharedFolderEverythingIsMadeInTheDataFolder()
+    {
+        TestDataFolder home;
+        QVERIFY(!DataFolder::sharedFolderMissing());
+        QString why;
+        QCOMPARE(DataFolder::ensureFolder(QStringLiteral("CSV/DCPDF"), &why), home.file(QStringLiteral("CSV/DCPDF")));
+        QVERIFY(QFileInfo(home.file(QStringLiteral("CSV/DCPDF"))).isDir());
+        QCOMPARE(why, QString());
     }
 
     void refusesUnusableSharedFolders_data()
