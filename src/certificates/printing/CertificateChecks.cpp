@@ -57,7 +57,9 @@ PrintCheck checkBeforePrinting(CertPrintStore &store, const CertificateSelection
 
         // The depository's PDF files go there.
         DataFolder::ensureFolder(QStringLiteral("CSV"));
-        DataFolder::ensureFolder(QStringLiteral("CSV/DCPDF"));
+        QString missing;
+        if (DataFolder::ensureFolder(QStringLiteral("CSV/DCPDF"), &missing).isEmpty())
+            return refuse(missing, Icon::Exclamation, PrintCheck::Focus::None);
 
         if (!selection.pdfMode) {
             bool numeric = false;

@@ -114,15 +114,24 @@ QString CertificateRun::skipReport() const
     return parts.join(QStringLiteral("\n\n"));
 }
 
-bool CertificateRun::fitsOneSheet(const Document &document, const QString &regNo)
+bool CertificateRun::stopUnless(const std::optional<QString> &refusal)
 {
-    const std::optional<QString> refusal = CertificateSheet::refusal(document, regNo);
     if (!refusal)
         return true;
     const QString report = skipReport();
     m_host.message(report.isEmpty() ? *refusal : *refusal + QStringLiteral("\n\n") + report,
                    CertificateRunHost::Icon::Exclamation);
     return false;
+}
+
+bool CertificateRun::fitsOneSheet(const Document &document, const QString &regNo)
+{
+    return stopUnless(CertificateSheet::refusal(document, regNo));
+}
+
+bool CertificateRun::sharedFolderThere()
+{
+    return stopUnless(DataFolder::sharedFolderMissing());
 }
 
 QString CertificateRun::closingText() const
@@ -149,6 +158,9 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         m_host.focusEndSerial();
         return Outcome::Stopped;
     }
+    // Photographs, pictures and depository PDFs lie in the shared folder: without it no sheet is made.
+    if (!sharedFolderThere())
+        return Outcome::Stopped;
     // The depository mode rebuilds numbered certificates as PDF files: nothing is printed or written.
     const bool pdfMode = selection.pdfMode && rules.depositoryPdf;
 
@@ -248,6 +260,9 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 m_host.message(report, Icon::Information);
             return Outcome::RangeEnded;
         }
+        // A share that drops during the run stops it before the next sheet.
+        if (!sharedFolderThere())
+            return Outcome::Stopped;
         const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         QString pdfName;
         const QString unnamedPdf = QStringLiteral("register number, year or exam type cannot name a PDF file");

@@ -103,6 +103,10 @@ private:
     // The skip and missing-PDF lists of the closing message; empty when there is nothing to say.
     QString skipReport() const;
     QString closingText() const;
+    // True without a refusal; else shows it with the lists so far: the run stops.
+    bool stopUnless(const std::optional<QString> &refusal);
+    // False (the run stops, said why) when the shared folder has gone.
+    bool sharedFolderThere();
     // A certificate takes exactly one sheet; false (the run stops, said why) when this one does not.
     bool fitsOneSheet(const Document &document, const QString &regNo);
 
