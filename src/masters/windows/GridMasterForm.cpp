@@ -7,7 +7,10 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 const QColor kYellow(255, 255, 0);
@@ -25,6 +28,13 @@ void info(const QString &text)
 void warn(const QString &text)
 {
     MsgBox(text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+// A box of the window is up and holds the focus: the grid was not left for another cell, so no
+// cell is checked under it (that check would show a second box for one refusal).
+bool boxUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 } // namespace
 
@@ -95,6 +105,14 @@ void GridMasterForm::InitGrid()
     header.setBold(true);
     for (int col = 1; col <= 3; ++col)
         m_spread->setColHeaderFont(col, header);
+    // A caption is never cut: a column is at least as wide as its bold header needs.
+    const QHeaderView *captions = m_spread->horizontalHeader();
+    const double perChar = qMax(1, m_spread->fontMetrics().averageCharWidth());
+    for (int col = 1; col <= 3; ++col) {
+        const int needed = captions->sectionSizeHint(col - 1);
+        if (m_spread->columnWidth(col - 1) < needed)
+            m_spread->setColWidth(col, std::ceil((needed - 2 * m_spread->frameWidth()) / perChar));
+    }
     m_spread->setCurCell(kCodeCol, 1);
     m_spread->activate();
 }
@@ -338,7 +356,7 @@ bool GridMasterForm::chkcurrentrow()
 void GridMasterForm::spread_LeaveCell(int col, int row, int newCol, int newRow)
 {
     m_spread->setCurCell(col, row);
-    if (FormMode() == QLatin1String("Z") || session().gActiveForm != this)
+    if (FormMode() == QLatin1String("Z") || session().gActiveForm != this || boxUp())
         return;
     QWidget *focused = QApplication::focusWidget();
     const QString focusTag = controlTag(focused);
