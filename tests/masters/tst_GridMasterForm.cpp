@@ -53,6 +53,14 @@ private:
                 out << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
             return out;
         }
+        QStringList names() const
+        {
+            QStringList out;
+            for (int r = 1; r <= form->spread()->dataRowCount(); ++r)
+                out << form->spread()->cellText(1, r) + QLatin1Char('=') + form->spread()->cellText(2, r);
+            out.sort(); // PostgreSQL reads a row updated meanwhile last
+            return out;
+        }
     };
 
     Session m_session;
@@ -318,6 +326,46 @@ private slots:
             QVERIFY2(captions->sectionSize(section) >= captions->sectionSizeHint(section),
                      qPrintable(form->spread()->colHeader(section + 1)));
         }
+    }
+
+    // Another operator renames a college the grid shows changed: the save is refused, the grid
+    // shows the table as stored now with what was typed kept on the other rows, and F6 saves them.
+    void refusedSaveIsRedoneOverTheRowsAsStoredNow_data() { TestDatabase::addBackendColumn(); }
+    void refusedSaveIsRedoneOverTheRowsAsStoredNow()
+    {
+        QFETCH(QString, backend);
+        standAside();
+        Keys f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("insert into college (fcollcode, fcollname) values "
+                                                             "('C1', 'One'), ('C2', 'Two'), ('C3', 'Three')")));
+        QVERIFY2(f.open(), f.database.errorText());
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Uno"), Qt::Key_Tab); // row 1 checked, the cursor on row 2
+        QCOMPARE(f.form->spread()->activeRow(), 2);
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Dos"), Qt::Key_Tab);
+        f.key(Qt::Key_F4); // a new row after the last
+        f.typeThen(QStringLiteral("c4"), Qt::Key_Tab);
+        WindowBench::type(QStringLiteral("Four"));
+        QCOMPARE(f.database.executeElsewhere(QStringLiteral("update college set fcollname = 'First' where fcollcode = 'C1'")),
+                 QString());
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"Code C1 was changed by another operator since it was loaded: nothing was saved. The grid "
+                             "now shows the table as stored; what was typed for code C1 is gone, the rest is kept: save "
+                             "again."});
+        QCOMPARE(f.rows(), (QStringList{"C1=First", "C2=Two", "C3=Three"}));
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(f.names(), (QStringList{"C1=First", "C2=Dos", "C3=Three", "C4=Four"}));
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(), (QStringList{"C1=First", "C2=Dos", "C3=Three", "C4=Four"}));
     }
 
     void cancelReturnsToBrowseWritingNothing()

@@ -155,28 +155,58 @@ bool GridMasterForm::loadGrid()
         backToBrowse();
         return false;
     }
+    m_buffer.clear();
+    for (const CodeName &row : *rows)
+        m_buffer.addLoaded(row.code, row.name);
+    showBuffer();
+    return true;
+}
+
+void GridMasterForm::showBuffer()
+{
     m_frame->setEnabled(true);
     ClearForm(this);
     m_spread->setMaxRows(0);
     m_spread->setMaxRows(1);
     m_spread->setColLocked(kCodeCol, false);
     m_spread->setColBackColor(kCodeCol, kWhite);
-    m_buffer.clear();
     RowChanged = false;
     int i = 0;
-    for (const CodeName &row : *rows) {
+    for (const EditBuffer::Row &row : m_buffer.rows()) {
         ++i;
         if (m_spread->maxRows() < i)
             m_spread->setMaxRows(i);
-        m_spread->setCellText(kCodeCol, i, row.code);
+        m_spread->setCellText(kCodeCol, i, row.Freasoncd);
         m_spread->setCellBackColor(kCodeCol, i, kYellow);
         m_spread->setCellLocked(kCodeCol, i, true);
-        m_spread->setCellText(kNameCol, i, row.name);
-        m_buffer.addLoaded(m_spread->cellText(kCodeCol, i), m_spread->cellText(kNameCol, i), row.name);
+        m_spread->setCellText(kNameCol, i, row.Fdescpn);
+        m_spread->setCellValue(DeleteCol, i, row.mode == QLatin1Char('D') ? 1 : 0);
     }
     m_spread->setCurCell(kCodeCol, 1);
     m_spread->activate();
-    return true;
+}
+
+void GridMasterForm::reopenAfter(const CodeNameStore::Outcome &refusal)
+{
+    QString error;
+    const auto gone = CodeNameStore(session().gConn, m_table).reopen(m_buffer, refusal.staleCode, &error);
+    if (!gone) {
+        MsgBox(refusal.message + QLatin1Char('\n') + error);
+        return;
+    }
+    showBuffer();
+    // The cursor on the refused row, shown as stored now.
+    for (int r = 1; r <= m_spread->dataRowCount(); ++r) {
+        if (CodeNameStore::storedCode(m_spread->cellText(kCodeCol, r)) == refusal.staleCode) {
+            m_spread->setCurCell(kCodeCol, r);
+            m_spread->activate();
+            break;
+        }
+    }
+    m_spread->setFocus();
+    const QString codes = gone->size() == 1 ? QStringLiteral("code ") : QStringLiteral("codes ");
+    MsgBox(refusal.message + QStringLiteral(" The grid now shows the table as stored; what was typed for ") + codes +
+           gone->join(QStringLiteral(", ")) + QStringLiteral(" is gone, the rest is kept: save again."));
 }
 
 void GridMasterForm::backToBrowse()
@@ -229,6 +259,12 @@ void GridMasterForm::CmdSave_Click()
         warn(outcome.message);
         return;
     case CodeNameStore::Result::Refused:
+        // A row gone stale opens the grid again, so that no later save is refused for it.
+        if (!outcome.staleCode.isEmpty()) {
+            reopenAfter(outcome);
+            return;
+        }
+        [[fallthrough]];
     case CodeNameStore::Result::Failed:
         MsgBox(outcome.message);
         return;
