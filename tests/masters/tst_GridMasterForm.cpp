@@ -1,12 +1,16 @@
 #include "core/session/Session.h"
 #include "masters/windows/COLLEGE.h"
 #include "masters/windows/MASUNIV.h"
+#include "masters/windows/MasterWindows.h"
 #include "platform/db/Sql.h"
 #include "platform/grid/SpreadGrid.h"
+#include "support/FocusTakingBoxes.h"
+#include "support/MainWindowBench.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -15,6 +19,50 @@ class tst_GridMasterForm : public QObject
     Q_OBJECT
 
 private:
+    // The college window in the program's own main window, driven by its keys, with boxes that
+    // take the focus as the desktop's do.
+    struct Keys : MainWindowBench
+    {
+        QPointer<COLLEGE> form;
+
+        explicit Keys(const QString &backend = QStringLiteral("sqlite")) : MainWindowBench(backend)
+        {
+            session.gConvoCode = QStringLiteral("ADMN");
+            session.gUserName = QStringLiteral("ADMIN");
+        }
+        bool open()
+        {
+            if (!database.isOpen())
+                return false;
+            show([this](WindowRegistry &registry) { registerMasterWindows(registry, session); });
+            form = MainWindowBench::open<COLLEGE>(QStringLiteral("N12"), QStringLiteral("COLLEGE"));
+            return form;
+        }
+        // Text to the focused cell (its editor opens on the first key), then a key.
+        void typeThen(const QString &text, Qt::Key then)
+        {
+            WindowBench::type(text);
+            key(then);
+        }
+        QStringList rows() const
+        {
+            QStringList out;
+            QSqlQuery query(database.db());
+            Sql::exec(query, QStringLiteral("select fcollcode, fcollname from college order by fcollcode"));
+            while (query.next())
+                out << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+            return out;
+        }
+        QStringList names() const
+        {
+            QStringList out;
+            for (int r = 1; r <= form->spread()->dataRowCount(); ++r)
+                out << form->spread()->cellText(1, r) + QLatin1Char('=') + form->spread()->cellText(2, r);
+            out.sort(); // PostgreSQL reads a row updated meanwhile last
+            return out;
+        }
+    };
+
     Session m_session;
     std::unique_ptr<TestDatabase> m_db;
     WindowBench m_bench;
@@ -23,6 +71,27 @@ private:
     QPointer<Form> open()
     {
         return m_bench.open(new Form);
+    }
+
+    // A table test's rows: one per grid master window.
+    static void addWindowColumn()
+    {
+        QTest::addColumn<bool>("college");
+        QTest::newRow("MASUNIV") << false;
+        QTest::newRow("COLLEGE") << true;
+    }
+    QPointer<GridMasterForm> openWindow(bool college)
+    {
+        if (college)
+            return open<COLLEGE>().data();
+        return open<MASUNIV>().data();
+    }
+
+    // A test in the program's own main window needs neither the stand-in window nor its database.
+    void standAside()
+    {
+        QVERIFY(m_bench.finish());
+        m_db.reset();
     }
 
     static void type(const QString &text) { WindowBench::type(text); }
@@ -85,21 +154,11 @@ private slots:
         QCOMPARE(form->FormMode(), QStringLiteral("A"));
     }
 
-    void addsRowsAndRefusesARepeatedCode_data()
-    {
-        QTest::addColumn<bool>("college");
-        QTest::newRow("MASUNIV") << false;
-        QTest::newRow("COLLEGE") << true;
-    }
-
+    void addsRowsAndRefusesARepeatedCode_data() { addWindowColumn(); }
     void addsRowsAndRefusesARepeatedCode()
     {
         QFETCH(bool, college);
-        QPointer<GridMasterForm> form;
-        if (college)
-            form = open<COLLEGE>();
-        else
-            form = open<MASUNIV>();
+        QPointer<GridMasterForm> form = openWindow(college);
         form->AEDproc(QStringLiteral("add"));
         SpreadGrid *grid = form->spread();
         type(QStringLiteral("ab12"));
@@ -228,6 +287,85 @@ private slots:
         m_bench.host->DoCommand(QStringLiteral("save"));
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(rows("college", "fcollcode", "fcollname"), QStringList{"C9=Nine"});
+    }
+
+    // F6 on a row whose name is still empty: the row check's one box, and the cell is not checked
+    // again under it.
+    void oneBoxForOneRefusedSave()
+    {
+        standAside();
+        Keys f;
+        const FocusTakingBoxes boxes(f.dialogs);
+        QVERIFY2(f.open(), f.database.errorText());
+        f.key(Qt::Key_F4);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("A"));
+        f.typeThen(QStringLiteral("c1"), Qt::Key_Tab);
+        f.typeThen(QStringLiteral("One"), Qt::Key_Tab);
+        QCOMPARE(f.form->spread()->activeRow(), 2);
+        f.typeThen(QStringLiteral("c2"), Qt::Key_Tab);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList{"College Name should be entered."});
+        QCOMPARE(f.form->FormMode(), QStringLiteral("A"));
+        QCOMPARE(f.form->spread()->activeRow(), 2);
+        QCOMPARE(f.form->spread()->activeCol(), 2);
+        QCOMPARE(f.rows(), QStringList());
+
+        f.typeThen(QStringLiteral("Two"), Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(), (QStringList{"C1=One", "C2=Two"}));
+    }
+
+    void captionsShowWhole_data() { addWindowColumn(); }
+    void captionsShowWhole()
+    {
+        QFETCH(bool, college);
+        QPointer<GridMasterForm> form = openWindow(college);
+        const QHeaderView *captions = form->spread()->horizontalHeader();
+        for (int section = 0; section < 3; ++section) {
+            QVERIFY2(captions->sectionSize(section) >= captions->sectionSizeHint(section),
+                     qPrintable(form->spread()->colHeader(section + 1)));
+        }
+    }
+
+    // Another operator renames a college the grid shows changed: the save is refused, the grid
+    // shows the table as stored now with what was typed kept on the other rows, and F6 saves them.
+    void refusedSaveIsRedoneOverTheRowsAsStoredNow_data() { TestDatabase::addBackendColumn(); }
+    void refusedSaveIsRedoneOverTheRowsAsStoredNow()
+    {
+        QFETCH(QString, backend);
+        standAside();
+        Keys f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("insert into college (fcollcode, fcollname) values "
+                                                             "('C1', 'One'), ('C2', 'Two'), ('C3', 'Three')")));
+        QVERIFY2(f.open(), f.database.errorText());
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Uno"), Qt::Key_Tab); // row 1 checked, the cursor on row 2
+        QCOMPARE(f.form->spread()->activeRow(), 2);
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Dos"), Qt::Key_Tab);
+        f.key(Qt::Key_F4); // a new row after the last
+        f.typeThen(QStringLiteral("c4"), Qt::Key_Tab);
+        WindowBench::type(QStringLiteral("Four"));
+        QCOMPARE(f.database.executeElsewhere(QStringLiteral("update college set fcollname = 'First' where fcollcode = 'C1'")),
+                 QString());
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"Code C1 was changed by another operator since it was loaded: nothing was saved. The grid "
+                             "now shows the table as stored; what was typed for code C1 is gone, the rest is kept: save "
+                             "again."});
+        QCOMPARE(f.rows(), (QStringList{"C1=First", "C2=Two", "C3=Three"}));
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(f.names(), (QStringList{"C1=First", "C2=Dos", "C3=Three", "C4=Four"}));
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(), (QStringList{"C1=First", "C2=Dos", "C3=Three", "C4=Four"}));
     }
 
     void cancelReturnsToBrowseWritingNothing()

@@ -244,7 +244,12 @@ void users::AEDproc(const QString &operation)
         m_text[0]->setFocus(Qt::OtherFocusReason);
     } else if (operation == QLatin1String("edit")) {
         setFormMode(kEdit);
-        if (!m_text[0]->text().trimmed().isEmpty()) {
+        if (const QString shown = m_text[0]->text().trimmed(); !shown.isEmpty()) {
+            // Edited as stored now, not as it was when browsing showed it.
+            if (!loadUser(shown)) {
+                restoreToolbar();
+                return;
+            }
             m_fieldTable[0].confirmed = true;
             m_fieldTable[1].confirmed = true;
             m_frames[1]->setEnabled(true);

@@ -75,12 +75,10 @@ QString CodeNameStore::changedOrGone(const QString &code, const QString &gone, Q
         return *dbError;
     if (!*exists)
         return QStringLiteral("Code %1 is no longer in the table; %2.").arg(code, gone);
-    return QStringLiteral("Code %1 was changed by another operator since it was loaded: nothing was saved. "
-                          "Open it again.")
-        .arg(code);
+    return QStringLiteral("Code %1 was changed by another operator since it was loaded: nothing was saved.").arg(code);
 }
 
-QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) const
+QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError, QString *staleCode) const
 {
     const QString code = storedCode(row.Freasoncd);
     const QString name = storedName(row.Fdescpn);
@@ -111,8 +109,10 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) co
                                         {code, loadedName}, &error);
         if (n < 0)
             return *dbError = Sql::errorDescription(error);
-        if (n == 0)
+        if (n == 0) {
+            *staleCode = code;
             return changedOrGone(code, QStringLiteral("nothing was deleted"), dbError);
+        }
         return {};
     }
     if (mode == QLatin1Char('U') && inTable) {
@@ -121,8 +121,10 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) co
             {name, code, loadedName}, &error);
         if (n < 0)
             return *dbError = Sql::errorDescription(error);
-        if (n == 0)
+        if (n == 0) {
+            *staleCode = code;
             return changedOrGone(code, QStringLiteral("it was not changed"), dbError);
+        }
         return {};
     }
     // An added row (or a new row ticked and cleared again).
@@ -142,17 +144,52 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError) co
 CodeNameStore::Outcome CodeNameStore::save(const EditBuffer &buffer) const
 {
     if (buffer.isEmpty())
-        return {Result::Empty, QStringLiteral("No Details found.")};
+        return {Result::Empty, QStringLiteral("No Details found."), {}};
     Transaction transaction(m_db);
     if (!transaction.isActive())
-        return {Result::Failed, Sql::errorDescription(transaction.error())};
+        return {Result::Failed, Sql::errorDescription(transaction.error()), {}};
     for (const EditBuffer::Row &row : buffer.rows()) {
         QString dbError;
-        const QString why = writeRow(row, &dbError);
-        if (!why.isEmpty())
-            return {dbError.isEmpty() ? Result::Refused : Result::Failed, why};
+        QString staleCode;
+        const QString why = writeRow(row, &dbError, &staleCode);
+        if (!why.isEmpty()) {
+            if (!dbError.isEmpty())
+                return {Result::Failed, why, {}};
+            return {Result::Refused, why, staleCode};
+        }
     }
     if (!transaction.commit())
-        return {Result::Failed, Sql::errorDescription(transaction.error())};
+        return {Result::Failed, Sql::errorDescription(transaction.error()), {}};
     return {};
+}
+
+std::optional<QStringList> CodeNameStore::reopen(EditBuffer &buffer, const QString &dropped, QString *error) const
+{
+    const auto stored = load(error);
+    if (!stored)
+        return std::nullopt;
+    QList<EditBuffer::Row> typed;
+    for (const EditBuffer::Row &row : buffer.rows()) {
+        if (row.mode != QLatin1Char('E'))
+            typed.append(row);
+    }
+    buffer.clear();
+    for (const CodeName &row : *stored)
+        buffer.addLoaded(row.code, row.name);
+    QStringList gone;
+    for (const EditBuffer::Row &row : std::as_const(typed)) {
+        const EditBuffer::Row *now = buffer.find(row.Freasoncd);
+        // A loaded row keeps what was typed only over the row it was typed over; an added code
+        // only while no other operator has added it meanwhile.
+        const bool kept = storedCode(row.Freasoncd) != storedCode(dropped) &&
+                          (row.loaded ? now && now->storedName == row.storedName : !now);
+        if (!kept) {
+            gone << storedCode(row.Freasoncd);
+            continue;
+        }
+        buffer.put(row.Freasoncd, row.Fdescpn, false);
+        if (row.mode == QLatin1Char('D'))
+            buffer.put(row.Freasoncd, row.Fdescpn, true);
+    }
+    return gone;
 }

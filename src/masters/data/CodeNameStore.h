@@ -47,18 +47,24 @@ public:
     {
         Result result = Result::Saved;
         QString message; // why nothing was written
+        QString staleCode; // a loaded row another operator changed or removed since it was loaded
     };
 
     // Writes every buffer row by its state, codes trimmed and in capitals, names trimmed with
     // apostrophes as backquotes. Nothing stays written unless every row went in.
     Outcome save(const EditBuffer &buffer) const;
 
+    // Opens the buffer again over the rows as stored now: every loaded row as the table holds
+    // it, and what was typed kept, except on the codes returned (dropped is named, or its loaded
+    // row was changed or removed by another operator since). Nothing on a failed read.
+    std::optional<QStringList> reopen(EditBuffer &buffer, const QString &dropped, QString *error = nullptr) const;
+
     static QString storedCode(const QString &code) { return code.trimmed().toUpper(); }
     static QString storedName(const QString &name);
 
 private:
-    // Empty when the row went in, else why not.
-    QString writeRow(const EditBuffer::Row &row, QString *dbError) const;
+    // Empty when the row went in, else why not (a loaded row gone stale names itself in *staleCode).
+    QString writeRow(const EditBuffer::Row &row, QString *dbError, QString *staleCode) const;
     // Why a loaded row's statement changed nothing: the code is gone (then gone says what
     // became of the row), or its row holds another name by now.
     QString changedOrGone(const QString &code, const QString &gone, QString *dbError) const;

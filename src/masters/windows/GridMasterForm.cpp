@@ -7,7 +7,10 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 const QColor kYellow(255, 255, 0);
@@ -25,6 +28,13 @@ void info(const QString &text)
 void warn(const QString &text)
 {
     MsgBox(text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+// A box of the window is up and holds the focus: the grid was not left for another cell, so no
+// cell is checked under it (that check would show a second box for one refusal).
+bool boxUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 } // namespace
 
@@ -95,6 +105,14 @@ void GridMasterForm::InitGrid()
     header.setBold(true);
     for (int col = 1; col <= 3; ++col)
         m_spread->setColHeaderFont(col, header);
+    // A caption is never cut: a column is at least as wide as its bold header needs.
+    const QHeaderView *captions = m_spread->horizontalHeader();
+    const double perChar = qMax(1, m_spread->fontMetrics().averageCharWidth());
+    for (int col = 1; col <= 3; ++col) {
+        const int needed = captions->sectionSizeHint(col - 1);
+        if (m_spread->columnWidth(col - 1) < needed)
+            m_spread->setColWidth(col, std::ceil((needed - 2 * m_spread->frameWidth()) / perChar));
+    }
     m_spread->setCurCell(kCodeCol, 1);
     m_spread->activate();
 }
@@ -137,28 +155,58 @@ bool GridMasterForm::loadGrid()
         backToBrowse();
         return false;
     }
+    m_buffer.clear();
+    for (const CodeName &row : *rows)
+        m_buffer.addLoaded(row.code, row.name);
+    showBuffer();
+    return true;
+}
+
+void GridMasterForm::showBuffer()
+{
     m_frame->setEnabled(true);
     ClearForm(this);
     m_spread->setMaxRows(0);
     m_spread->setMaxRows(1);
     m_spread->setColLocked(kCodeCol, false);
     m_spread->setColBackColor(kCodeCol, kWhite);
-    m_buffer.clear();
     RowChanged = false;
     int i = 0;
-    for (const CodeName &row : *rows) {
+    for (const EditBuffer::Row &row : m_buffer.rows()) {
         ++i;
         if (m_spread->maxRows() < i)
             m_spread->setMaxRows(i);
-        m_spread->setCellText(kCodeCol, i, row.code);
+        m_spread->setCellText(kCodeCol, i, row.Freasoncd);
         m_spread->setCellBackColor(kCodeCol, i, kYellow);
         m_spread->setCellLocked(kCodeCol, i, true);
-        m_spread->setCellText(kNameCol, i, row.name);
-        m_buffer.addLoaded(m_spread->cellText(kCodeCol, i), m_spread->cellText(kNameCol, i), row.name);
+        m_spread->setCellText(kNameCol, i, row.Fdescpn);
+        m_spread->setCellValue(DeleteCol, i, row.mode == QLatin1Char('D') ? 1 : 0);
     }
     m_spread->setCurCell(kCodeCol, 1);
     m_spread->activate();
-    return true;
+}
+
+void GridMasterForm::reopenAfter(const CodeNameStore::Outcome &refusal)
+{
+    QString error;
+    const auto gone = CodeNameStore(session().gConn, m_table).reopen(m_buffer, refusal.staleCode, &error);
+    if (!gone) {
+        MsgBox(refusal.message + QLatin1Char('\n') + error);
+        return;
+    }
+    showBuffer();
+    // The cursor on the refused row, shown as stored now.
+    for (int r = 1; r <= m_spread->dataRowCount(); ++r) {
+        if (CodeNameStore::storedCode(m_spread->cellText(kCodeCol, r)) == refusal.staleCode) {
+            m_spread->setCurCell(kCodeCol, r);
+            m_spread->activate();
+            break;
+        }
+    }
+    m_spread->setFocus();
+    const QString codes = gone->size() == 1 ? QStringLiteral("code ") : QStringLiteral("codes ");
+    MsgBox(refusal.message + QStringLiteral(" The grid now shows the table as stored; what was typed for ") + codes +
+           gone->join(QStringLiteral(", ")) + QStringLiteral(" is gone, the rest is kept: save again."));
 }
 
 void GridMasterForm::backToBrowse()
@@ -211,6 +259,12 @@ void GridMasterForm::CmdSave_Click()
         warn(outcome.message);
         return;
     case CodeNameStore::Result::Refused:
+        // A row gone stale opens the grid again, so that no later save is refused for it.
+        if (!outcome.staleCode.isEmpty()) {
+            reopenAfter(outcome);
+            return;
+        }
+        [[fallthrough]];
     case CodeNameStore::Result::Failed:
         MsgBox(outcome.message);
         return;
@@ -338,7 +392,7 @@ bool GridMasterForm::chkcurrentrow()
 void GridMasterForm::spread_LeaveCell(int col, int row, int newCol, int newRow)
 {
     m_spread->setCurCell(col, row);
-    if (FormMode() == QLatin1String("Z") || session().gActiveForm != this)
+    if (FormMode() == QLatin1String("Z") || session().gActiveForm != this || boxUp())
         return;
     QWidget *focused = QApplication::focusWidget();
     const QString focusTag = controlTag(focused);

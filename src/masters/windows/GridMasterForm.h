@@ -50,6 +50,10 @@ protected:
 private:
     void InitGrid();
     bool loadGrid();
+    // The grid as the edit buffer holds it.
+    void showBuffer();
+    // After a save refused over a row changed meanwhile: the grid again over the table as stored now.
+    void reopenAfter(const CodeNameStore::Outcome &refusal);
     void backToBrowse();
     void disableBrowseExtras();
 

@@ -226,6 +226,68 @@ private slots:
                                                 "nothing was saved. Open it again."});
     }
 
+    // Opened again after a refused save (F5 and the user's name), or by F5 on the user shown while
+    // browsing, the user is read as stored now and the edit saves over it.
+    void refusedEditIsRedoneAfterOpeningAgain_data() { TestDatabase::addBackendColumn(); }
+    void refusedEditIsRedoneAfterOpeningAgain()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        f.addUser(QStringLiteral("CLERK"), UserPassword::hash(QStringLiteral("PW")), QStringLiteral("N21*"));
+        QVERIFY2(f.open(), f.database.errorText());
+        const auto elsewhere = [&f](const char *set) {
+            return f.database.executeElsewhere(QStringLiteral("update masuser set ") + QLatin1String(set) +
+                                               QStringLiteral(" where fusername = 'CLERK'"));
+        };
+        const auto editByName = [&f] {
+            f.key(Qt::Key_F5);
+            f.type(f.form->text(0), QStringLiteral("clerk"));
+            QTRY_COMPARE(f.form->text(5)->text(), QStringLiteral("CLERK"));
+            f.key(Qt::Key_Return); // from the section into the tree
+            QTRY_COMPARE(QApplication::focusWidget(), f.form->tvwoptions(0));
+        };
+
+        editByName();
+        f.check(QStringLiteral("N11"));
+        QCOMPARE(elsewhere("fpermission = 'N3*N31*'"), QString());
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList{"The user CLERK was changed by another user since it was opened: "
+                                                "nothing was saved. Open it again."});
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+
+        editByName();
+        QCOMPARE(f.form->rightsTree().rightsString(), QStringLiteral("N3*N31*"));
+        f.check(QStringLiteral("N11"));
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.column(QStringLiteral("CLERK"), "fpermission").toString(), QStringLiteral("N1*N11*N3*N31*"));
+
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F3);
+        QCOMPARE(f.form->text(0)->text(), QStringLiteral("CLERK"));
+        QCOMPARE(elsewhere("fsection = 'B'"), QString());
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.form->text(6)->text(), QStringLiteral("B"));
+        QTRY_COMPARE(QApplication::focusWidget(), f.form->tvwoptions(0));
+        f.check(QStringLiteral("N12"));
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.column(QStringLiteral("CLERK"), "fsection").toString(), QStringLiteral("B"));
+        QCOMPARE(f.column(QStringLiteral("CLERK"), "fpermission").toString(), QStringLiteral("N1*N11*N12*N3*N31*"));
+
+        // Removed meanwhile: F5 says so and edits nothing.
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F3);
+        QCOMPARE(f.database.executeElsewhere(QStringLiteral("delete from masuser where fusername = 'CLERK'")), QString());
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("No records found."));
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QVERIFY(f.form->text(0)->text().isEmpty());
+    }
+
     void lookUpPicksTheUser()
     {
         Fixture f;
