@@ -91,8 +91,11 @@ bool readRows(const QSqlDatabase &db, const QString &sql, QList<QStringList> &ro
             row << query.value(i).toString();
         rows.append(row);
     }
-    error = query.lastError();
-    return !error.isValid();
+    // A row that cannot be read (the file or the server gone) fails the run like a statement.
+    if (!query.lastError().isValid())
+        return true;
+    error = Sql::failure(query);
+    return false;
 }
 
 // Fill mode over rows of register number, convocation and the name pairs. The spelled names go
@@ -107,7 +110,7 @@ bool fill(const QSqlDatabase &db, const QList<QStringList> &rows, const Library 
         return false;
     QSqlQuery stage(db);
     if (!stage.prepare(QStringLiteral("INSERT INTO kannamefill (fregno, fconvocode, fcol, fvalue) VALUES (?, ?, ?, ?)"))) {
-        error = stage.lastError();
+        error = Sql::failure(stage);
         return false;
     }
 
@@ -135,7 +138,7 @@ bool fill(const QSqlDatabase &db, const QList<QStringList> &rows, const Library 
             for (const QVariant &value : {QVariant(row.at(0)), QVariant(row.at(1)), QVariant(p), QVariant(name)})
                 stage.addBindValue(value);
             if (!stage.exec()) {
-                error = stage.lastError();
+                error = Sql::failure(stage);
                 return false;
             }
             ++result.namesWritten;
@@ -167,7 +170,7 @@ bool build(const QSqlDatabase &db, const QList<QStringList> &rows, Library &libr
 {
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO kanlib (fengname, fkanname) VALUES (?, ?)"))) {
-        error = insert.lastError();
+        error = Sql::failure(insert);
         return false;
     }
     int shown = -1;
@@ -186,7 +189,7 @@ bool build(const QSqlDatabase &db, const QList<QStringList> &rows, Library &libr
                 insert.addBindValue(word);
                 insert.addBindValue(kannada.at(i));
                 if (!insert.exec()) {
-                    error = insert.lastError();
+                    error = Sql::failure(insert);
                     return false;
                 }
                 library.insert(word, kannada.at(i));

@@ -4,10 +4,13 @@
 #include "import/data/FolderImport.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
+#include "support/ConnectionKiller.h"
+#include "support/RecordingLossService.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace ImportFixtures;
@@ -104,6 +107,30 @@ private slots:
         QCOMPARE(again.added, 0);
         QCOMPARE(again.corrected, 1);
         QCOMPARE(count(tdb.db(), QStringLiteral("convo")), 1);
+    }
+
+    // The database lost under an import (the server gone at the first record, the file removed):
+    // the candidates' own insert reports it like every other statement, and the import stops.
+    void lossUnderTheImportIsNoticed_data() { TestDatabase::addBackendColumn(); }
+    void lossUnderTheImportIsNoticed()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        save(QStringLiteral("aSTU.cnv"), students({{.fregno = "U1001"}, {.fregno = "U1002"}}));
+        RecordingLossService service;
+        // SQLite sees a removed file only as a write begins, so it goes before the run.
+        bool lost = !tdb.isPostgres() && QFile::remove(tdb.target().sqliteFile);
+        FolderImport::Listener listener;
+        listener.file.status = [&](const QString &text) {
+            if (!lost && text.startsWith(QLatin1String("Importing, Please wait, College")))
+                lost = killPostgresSession(tdb.db(), tdb.target());
+        };
+        const FolderImport::Result result = FolderImport::run(tdb.db(), m_home->file(QStringLiteral("in")),
+                                                              signedInto(QStringLiteral("024")), listener);
+        QVERIFY(lost);
+        QVERIFY(!result.completed);
+        QVERIFY(!service.errors.isEmpty());
     }
 
     void improvementIsAskedBeforeAnyWrite_data()

@@ -10,6 +10,8 @@
 #include "import/windows/ImportWindows.h"
 #include "platform/db/Sql.h"
 #include "platform/files/IniFile.h"
+#include "support/ConnectionKiller.h"
+#include "support/RecordingLossService.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
@@ -339,6 +341,36 @@ private slots:
     }
 
     // The window's closing message, answered with Enter as the operator does.
+    // The program's database lost under a download (the server gone at the first application,
+    // the file removed): the copy's own statements report it, and nothing is kept.
+    void lossUnderTheDownloadIsNoticed_data() { TestDatabase::addBackendColumn(); }
+    void lossUnderTheDownloadIsNoticed()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QString error;
+        QVERIFY2(connectOnlineDb(Session::current(), &error), qPrintable(error));
+        for (const QString &reg : {QStringLiteral("R01"), QStringLiteral("R02")}) {
+            QVERIFY(onlineExec(QStringLiteral("INSERT INTO dcstud (fregno, fcertno) VALUES (?, '')"), {reg}));
+            QVERIFY(onlineExec(QStringLiteral("INSERT INTO dctran (FAPPNO, FREGNO, FPAYSTATUS) VALUES (?, ?, 'success')"),
+                               {QStringLiteral("A") + reg, reg}));
+            QVERIFY(addCandidate(tdb.db(), reg, "BA", "C01", "024"));
+        }
+        RecordingLossService service;
+        // SQLite sees a removed file only as a write begins, so it goes before the run.
+        bool lost = !tdb.isPostgres() && QFile::remove(tdb.target().sqliteFile);
+        const PaidDownload::Listener listener{[&](const QString &) {
+                                                  if (!lost)
+                                                      lost = killPostgresSession(tdb.db(), tdb.target());
+                                              },
+                                              {}};
+        const PaidDownload::Result result = PaidDownload::run(tdb.db(), Session::current().gOnlineConn, listener);
+        QVERIFY(lost);
+        QCOMPARE(result.outcome, PaidDownload::Result::Outcome::Failed);
+        QVERIFY(!service.errors.isEmpty());
+    }
+
     void downloadWindowClosesItsRunWithAKey()
     {
         TestDatabase tdb;

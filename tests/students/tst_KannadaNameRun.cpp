@@ -1,7 +1,10 @@
 #include "CandidateRows.h"
 #include "students/KannadaNameRun.h"
+#include "support/ConnectionKiller.h"
+#include "support/RecordingLossService.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -256,6 +259,42 @@ private slots:
         QCOMPARE(result.outcome, Outcome::Failed);
         QVERIFY(KannadaNameRun::errorMessage(result.error).contains(QLatin1String("refused")));
         QCOMPARE(libraryPairs(tdb.db()), QStringList());
+    }
+
+    // The database lost under the run (the server gone after the first name, the file removed):
+    // the run's own statements report it like every other, and the run fails.
+    void lossMidRunIsNoticed_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("mode");
+        for (const QString &backend : TestDatabase::backends()) {
+            for (const auto &[name, mode] : {std::pair{"fill", KannadaNameRun::Mode::Fill},
+                                             std::pair{"build", KannadaNameRun::Mode::Build}})
+                QTest::addRow("%s %s", name, qPrintable(backend)) << backend << int(mode);
+        }
+    }
+    void lossMidRunIsNoticed()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, mode);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), {.regNo = "R1", .name = "Amar Zed", .nameKan = "a1 z1"}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = "R2", .name = "Rama Rao", .nameKan = "r1 r2"}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = "R3", .name = "Amar"}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = "R4", .name = "Zed"}));
+        QVERIFY(addPairs(tdb.db(), {"AMAR=a1", "ZED=z1"}));
+        RecordingLossService service;
+        // SQLite sees a removed file only as a write begins, so it goes before the run.
+        bool lost = !tdb.isPostgres() && QFile::remove(tdb.target().sqliteFile);
+        const KannadaNameRun::Listener listener{[&](const QString &text) {
+            if (!lost && text.startsWith(QLatin1String("Updating ")) && text != QLatin1String("Updating Kannada Names"))
+                lost = killPostgresSession(tdb.db(), tdb.target());
+        }};
+        const KannadaNameRun::Result result = KannadaNameRun::run(tdb.db(), KannadaNameRun::Mode(mode), listener);
+        QVERIFY(lost);
+        QCOMPARE(result.outcome, Outcome::Failed);
+        QVERIFY(!service.errors.isEmpty());
     }
 
     void closingMessageNamesTheSkipped()

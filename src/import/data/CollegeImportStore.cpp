@@ -118,7 +118,7 @@ bool CollegeImportStore::addCandidate(const CandidateValues &v, const QString &c
         m_insert = std::make_unique<QSqlQuery>(m_db);
         if (!m_insert->prepare(sql)) {
             if (error)
-                *error = m_insert->lastError();
+                *error = Sql::failure(*m_insert);
             m_insert.reset();
             return false;
         }
@@ -131,7 +131,7 @@ bool CollegeImportStore::addCandidate(const CandidateValues &v, const QString &c
         m_insert->bindValue(i, values.at(i));
     if (!m_insert->exec()) {
         if (error)
-            *error = m_insert->lastError();
+            *error = Sql::failure(*m_insert);
         return false;
     }
     return true;
@@ -165,7 +165,7 @@ int CollegeImportStore::correctCandidates(const QList<CandidateCorrection> &corr
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(kWorkTable, columns.join(u", "), marks.join(u", ")))) {
         if (error)
-            *error = insert.lastError();
+            *error = Sql::failure(insert);
         return -1;
     }
     for (const CandidateCorrection &c : corrections) {
@@ -178,7 +178,7 @@ int CollegeImportStore::correctCandidates(const QList<CandidateCorrection> &corr
             insert.bindValue(i, values.at(i));
         if (!insert.exec()) {
             if (error)
-                *error = insert.lastError();
+                *error = Sql::failure(insert);
             return -1;
         }
     }

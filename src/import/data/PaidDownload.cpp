@@ -143,7 +143,7 @@ PaidDownload::Result PaidDownload::run(const QSqlDatabase &local, const QSqlData
     if (!insert.prepare(
             QStringLiteral("INSERT INTO convofee (%1) VALUES (%2)")
                 .arg(names.join(QStringLiteral(", ")), QStringList(kCount, QStringLiteral("?")).join(u", ")))) {
-        error = insert.lastError();
+        error = Sql::failure(insert);
         return dbFail();
     }
     // The first application of a candidate gives the address: later ones find the rows paid.
@@ -157,7 +157,7 @@ PaidDownload::Result PaidDownload::run(const QSqlDatabase &local, const QSqlData
         return dbFail();
     QSqlQuery work(local);
     if (!work.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kWork))) {
-        error = work.lastError();
+        error = Sql::failure(work);
         return dbFail();
     }
     QSet<QString> candidates;
@@ -174,7 +174,7 @@ PaidDownload::Result PaidDownload::run(const QSqlDatabase &local, const QSqlData
             for (int c = 0; c < kCount; ++c)
                 insert.bindValue(c, app.values.at(c));
             if (!insert.exec()) {
-                error = insert.lastError();
+                error = Sql::failure(insert);
                 return dbFail();
             }
             appNos.insert(app.appNo);
@@ -186,7 +186,7 @@ PaidDownload::Result PaidDownload::run(const QSqlDatabase &local, const QSqlData
             for (int i = 0; i < app.contact.size(); ++i)
                 work.bindValue(i + 1, app.contact.at(i));
             if (!work.exec()) {
-                error = work.lastError();
+                error = Sql::failure(work);
                 return dbFail();
             }
         }

@@ -37,9 +37,18 @@ bool isLost(const QSqlDriver *driver, const QSqlError &error)
 {
     if (!driver)
         return false;
-    if (error.type() == QSqlError::ConnectionError || !driver->isOpen())
+    if (!driver->isOpen())
         return true;
-    return SqlDialect::of(driver).isConnectionLoss(error);
+    switch (driver->dbmsType()) {
+    case QSqlDriver::SQLite:
+        // Qt's SQLite driver types every error of a stepping statement a connection error, a
+        // constraint or a busy database as much as a file gone: only SQLite's code tells.
+        return SqlDialect::of(driver).isConnectionLoss(error);
+    case QSqlDriver::PostgreSQL:
+        return error.type() == QSqlError::ConnectionError || SqlDialect::of(driver).isConnectionLoss(error);
+    default:
+        return error.type() == QSqlError::ConnectionError;
+    }
 }
 
 bool notice(const QSqlDriver *driver, const QSqlError &error)

@@ -27,7 +27,9 @@ namespace ConnectionLoss {
 
 // True when error (from a statement on driver's connection) means the connection is gone: the
 // driver has closed it (Qt's PostgreSQL driver does when the server went away, and then refuses
-// every statement with an empty error), or the database's code says so (see SqlDialect).
+// every statement with an empty error), or the database's code says so (see SqlDialect). On
+// PostgreSQL a connection error is a loss too; on SQLite only the code counts, as Qt gives the
+// connection-error type to ordinary refusals there.
 bool isLost(const QSqlDriver *driver, const QSqlError &error);
 
 // Tells the installed service when error means driver's connection is gone; true then.

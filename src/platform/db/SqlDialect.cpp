@@ -14,6 +14,16 @@ QSqlError identifierError(const QString &name)
     return QSqlError(QStringLiteral("Not a plain name: %1").arg(name), QString(), QSqlError::StatementError);
 }
 
+// Begins or commits through Qt's driver; its error in *error.
+bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)(), QSqlError *error)
+{
+    if ((db.*step)())
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
 class SqliteDialect final : public SqlDialect
 {
 public:
@@ -134,15 +144,29 @@ public:
         return Sql::execute(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error);
     }
 
+    bool commit(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        // Run as a statement: its error keeps SQLite's code (5 when a reader holds the file).
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("COMMIT")))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
+
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
 
     bool isConnectionLoss(const QSqlError &error) const override
     {
         bool numeric = false;
-        const int code = error.nativeErrorCode().toInt(&numeric) & 0xff; // extended codes keep the primary one
+        const int code = error.nativeErrorCode().toInt(&numeric);
+        const int primary = code & 0xff; // extended codes keep the primary one
         constexpr int ioError = 10;
         constexpr int cannotOpen = 14;
-        return numeric && (code == ioError || code == cannotOpen);
+        constexpr int notADatabase = 26;
+        constexpr int fileMoved = 1032; // SQLITE_READONLY_DBMOVED: the file was removed or renamed
+        return numeric && (primary == ioError || primary == cannotOpen || primary == notADatabase || code == fileMoved);
     }
 };
 
@@ -214,12 +238,12 @@ public:
 
     bool beginWriting(const QSqlDatabase &db, QSqlError *error) const override
     {
-        QSqlDatabase connection = db;
-        if (connection.transaction())
-            return true;
-        if (error)
-            *error = connection.lastError();
-        return false;
+        return transactionStep(db, &QSqlDatabase::transaction, error);
+    }
+
+    bool commit(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return transactionStep(db, &QSqlDatabase::commit, error);
     }
 
     bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const override

@@ -57,6 +57,9 @@ public:
     // (BEGIN IMMEDIATE), so a second writer waits at its start instead of failing halfway;
     // PostgreSQL begins as usual.
     virtual bool beginWriting(const QSqlDatabase &db, QSqlError *error) const = 0;
+    // Commits the connection's transaction. On failure *error carries the database's code, which
+    // Qt's SQLite driver leaves out of its own commit error.
+    virtual bool commit(const QSqlDatabase &db, QSqlError *error) const = 0;
     // Makes every other transaction that asks for the same key wait until this one ends:
     // PostgreSQL's transaction-level advisory lock; on SQLite a writing transaction already
     // excludes every other writer, so there is nothing to do.
@@ -64,7 +67,9 @@ public:
 
     // True when the database's code in error says the connection is gone: PostgreSQL's
     // connection exceptions (SQLSTATE class 08) and a server shut down or ending the session
-    // (57P01-57P03); SQLite's file that can no longer be read or opened (I/O error, cannot open).
+    // (57P01-57P03); SQLite's file that can no longer be read or opened (I/O error, cannot open,
+    // not a database, the file removed). A constraint, a busy or read-only database or a full
+    // disk is no loss.
     virtual bool isConnectionLoss(const QSqlError &error) const = 0;
 
 protected:

@@ -33,9 +33,8 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    if (m_db.commit())
+    if (SqlDialect::of(m_db).commit(m_db, &m_error))
         return true;
-    m_error = m_db.lastError();
     noticeLoss();
     m_db.rollback();
     return false;

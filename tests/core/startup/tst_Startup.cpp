@@ -2,6 +2,7 @@
 #include "core/startup/DbPathaccess.h"
 #include "core/startup/FRMVERSION.h"
 #include "core/startup/FrmFlash.h"
+#include "core/startup/LostConnection.h"
 #include "core/startup/Schema.h"
 #include "core/startup/SchemaUpdater.h"
 #include "core/startup/Startup.h"
@@ -330,6 +331,28 @@ private slots:
                  QStringLiteral("N1*N11*N3*"));
     }
 
+    // A database of the previous version may hold a certificate number twice in a convocation:
+    // the update passes over the unique index it cannot build, and the next start signs in.
+    void olderDatabaseWithARepeatedNumberStarts()
+    {
+        const QSqlDatabase db = prepareEmbeddedHome();
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {QStringLiteral("3.3.3")}));
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+        for (const QString &regNo : {QStringLiteral("R1"), QStringLiteral("R2")})
+            QVERIFY(Sql::execute(db, QStringLiteral("insert into convo (fregno, fconvocode, fcertno) values (?, ?, ?)"),
+                                 {regNo, QStringLiteral("C24"), QStringLiteral("DC0007")}));
+        QCOMPARE(run(), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts(), QStringList{kModified});
+        QCOMPARE(m_dialogs->exitCode(), 0);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+
+        m_dialogs->clearShown();
+        m_dialogs->resetProgramEnded();
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList());
+        QVERIFY(!m_dialogs->programEnded());
+    }
+
     // An update that cannot read the catalogue says why, ends, and keeps the old version, so
     // the next start tries again.
     void failedUpdateKeepsTheVersion()
@@ -391,9 +414,11 @@ private:
         return result;
     }
 
+    // As the program starts: a lost connection is reported and ends it.
     Startup::Outcome run()
     {
         Session session;
+        LostConnection lostConnection(session);
         Startup startup(session, options());
         return startup.run();
     }

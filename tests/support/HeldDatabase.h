@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/Sql.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QStringList>
+
+// Another operator's program holding the database for writing, as a long import does: SQLite's
+// write lock, on PostgreSQL an exclusive lock on the table. Held from construction until
+// release() or the end of the object.
+class HeldDatabase
+{
+public:
+    HeldDatabase(const DbTarget &target, const QString &table)
+    {
+        static QAtomicInteger<int> counter;
+        m_name = QStringLiteral("dqx-holder-%1-%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(counter.fetchAndAddRelaxed(1));
+        const OpenResult opened = openConnection(target, m_name);
+        if (!opened.ok())
+            return;
+        m_db = opened.db;
+        const QStringList steps = SqlDialect::of(m_db).isPostgres()
+            ? QStringList{QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table)}
+            : QStringList{QStringLiteral("BEGIN IMMEDIATE")};
+        m_held = true;
+        for (const QString &step : steps)
+            m_held = m_held && Sql::execute(m_db, step);
+    }
+    ~HeldDatabase()
+    {
+        release();
+        m_db = QSqlDatabase();
+        closeConnection(m_name);
+    }
+    HeldDatabase(const HeldDatabase &) = delete;
+    HeldDatabase &operator=(const HeldDatabase &) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_held)
+            Sql::execute(m_db, QStringLiteral("ROLLBACK"));
+        m_held = false;
+    }
+
+    // Makes db give up waiting for a held database soon (the busy timeout of SQLite, the lock
+    // timeout of PostgreSQL), so that a test need not wait the program's own time.
+    static bool waitBriefly(const QSqlDatabase &db)
+    {
+        return Sql::execute(db, SqlDialect::of(db).isPostgres() ? QStringLiteral("SET lock_timeout = 200")
+                                                                : QStringLiteral("PRAGMA busy_timeout = 200"));
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    bool m_held = false;
+};
