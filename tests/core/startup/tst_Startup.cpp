@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,16 @@ private slots:
         for (const QString &table : Schema::tableNames())
             QCOMPARE(SqlDialect::of(db).columns(db, table, nullptr)->size(), Schema::columns(table).size());
         QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        if (!postgres) {
+            // The database holds every candidate's data: its owner's alone, like the backups.
+            const QFileDevice::Permissions modes = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            QCOMPARE(QFile::permissions(m_home->file(QStringLiteral("DATABASE"))) & modes,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QCOMPARE(QFile::permissions(m_home->file(QStringLiteral("DATABASE/CONVO.sqlite"))) & modes,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         // An over-long value is refused on either database.
         QVERIFY(!Sql::execute(db, QStringLiteral("update control set funitcode = ?"), {QString(11, QLatin1Char('9'))}));
 
