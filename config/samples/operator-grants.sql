@@ -1,9 +1,13 @@
 -- The narrowest rights DQX works with for an operator's server role (PostgreSQL).
--- Run as the owner of the database, after the first start has built the tables:
---     psql -h DBHOST -U dqx_owner convo -f operator-grants.sql
--- then give each operator a login role in the group:
+-- The server's superuser first makes the roles (only a superuser or a CREATEROLE role may):
+--     CREATE ROLE dqx_operators NOLOGIN;
 --     CREATE ROLE clerk1 LOGIN PASSWORD '...' IN ROLE dqx_operators;
-CREATE ROLE dqx_operators NOLOGIN;
+-- Then the owner of the database runs this file, after the first start has built the tables
+-- (and again after a new version's first start, which may add tables):
+--     psql -h DBHOST -p 5432 -U dqx_owner convo -f operator-grants.sql
+
+-- A refused grant stops the file, and psql ends with a status other than 0.
+\set ON_ERROR_STOP on
 
 -- Every window reads; nothing but the owner changes a table's definition.
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO dqx_operators;

@@ -111,6 +111,9 @@ Startup::Outcome Startup::run()
                MsgButtons::Ok, MsgIcon::Critical);
         return end(1);
     }
+    // The font warning and the certificate runs name these folders: they are there to be filled.
+    for (const QString &folder : {QStringLiteral("fonts"), QStringLiteral("config")})
+        DataFolder::ensureFolder(folder);
 
     StartupSteps::ConnectResult connection =
         StartupSteps::connectMain(settings, StartupSteps::ConnectOptions{m_options.postgresDatabase});

@@ -5,7 +5,9 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 
 namespace {
 
@@ -53,6 +55,46 @@ bool runOnMaintenance(const DbTarget &target, const QString &sql, QSqlError *err
     return ok;
 }
 
+// Takes every right of the group and of others; the owner's are left as they are (a file made
+// read-only stays so). Qt's "User" flags say what the running user may do, not the mode: left out.
+bool restrictToOwner(const QString &path)
+{
+    constexpr QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    return !(now & others) || QFile::setPermissions(path, now & owner);
+}
+
+// The embedded database holds every candidate's data, like its backups: its folder and file are
+// made for their owner alone, and tightened when they were left open to others. SQLite gives the
+// side files it makes (-journal, -wal, -shm) the database file's mode.
+void keepToOwner(const QString &sqliteFile)
+{
+    const QFileInfo info(sqliteFile);
+    const QString folder = info.absolutePath();
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, ownerOnly | QFileDevice::ExeOwner);
+    }
+    if (!info.exists()) {
+        QFile file(sqliteFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            file.close();
+    }
+    QStringList paths{folder, sqliteFile};
+    for (const char *side : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(sqliteFile + QLatin1String(side)))
+            paths << sqliteFile + QLatin1String(side);
+    }
+    for (const QString &path : std::as_const(paths)) {
+        if (!restrictToOwner(path))
+            qWarning().noquote() << "Others may read" << QDir::toNativeSeparators(path)
+                                 << ": its mode could not be narrowed to its owner";
+    }
+}
+
 } // namespace
 
 OpenResult openConnection(const DbTarget &target, const QString &connectionName)
@@ -61,7 +103,7 @@ OpenResult openConnection(const DbTarget &target, const QString &connectionName)
     OpenResult result;
     if (target.kind == DbTarget::Kind::Sqlite) {
         result.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
+        keepToOwner(target.sqliteFile);
         result.db.setDatabaseName(target.sqliteFile);
         result.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     } else {

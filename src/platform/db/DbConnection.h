@@ -35,7 +35,9 @@ struct OpenResult
 };
 
 // Opens a named connection (replacing one of the same name). A SQLite file is created when
-// missing; callers that must not create one check for the file first.
+// missing; callers that must not create one check for the file first. A SQLite file and the
+// folder it lies in are made, and kept, readable by their owner only (0600 and 0700): give the
+// file a folder of its own.
 OpenResult openConnection(const DbTarget &target, const QString &connectionName);
 
 // Closes and removes a named connection.

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,19 @@ private slots:
         for (const QString &table : Schema::tableNames())
             QCOMPARE(SqlDialect::of(db).columns(db, table, nullptr)->size(), Schema::columns(table).size());
         QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        // The folders the font warning and the certificate runs name are there to be filled.
+        for (const char *folder : {"fonts", "config"})
+            QVERIFY2(QFileInfo(m_home->file(QLatin1String(folder))).isDir(), folder);
+        if (!postgres) {
+            // The database holds every candidate's data: its owner's alone, like the backups.
+            const QFileDevice::Permissions modes = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            QCOMPARE(QFile::permissions(m_home->file(QStringLiteral("DATABASE"))) & modes,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QCOMPARE(QFile::permissions(m_home->file(QStringLiteral("DATABASE/CONVO.sqlite"))) & modes,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         // An over-long value is refused on either database.
         QVERIFY(!Sql::execute(db, QStringLiteral("update control set funitcode = ?"), {QString(11, QLatin1Char('9'))}));
 
@@ -277,6 +291,10 @@ private slots:
         QCOMPARE(m_dialogs->texts(), QStringList());
         QCOMPARE(DataFolder::path(QStringLiteral("Photos")), shared.filePath(QStringLiteral("Photos")));
         QCOMPARE(DataFolder::path(QStringLiteral("Backup")), m_home->file(QStringLiteral("Backup")));
+        for (const char *folder : {"fonts", "config"}) {
+            QVERIFY2(QFileInfo(shared.filePath(QLatin1String(folder))).isDir(), folder);
+            QVERIFY2(!QFileInfo::exists(m_home->file(QLatin1String(folder))), folder);
+        }
     }
 
     // The settings file holds the server password: a hand-written one that others may read or
