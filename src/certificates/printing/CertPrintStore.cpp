@@ -47,27 +47,52 @@ std::optional<int> CertPrintStore::countInRange(const CertificateSelection &sele
     return count->toInt();
 }
 
+QString CertPrintStore::numberHolderStatement()
+{
+    // In the terms of the unique index CONVO_CERTNO (its keys and its WHERE as written there) and
+    // of CERTCAN_CERTNO, so that both databases look the number up instead of reading every row.
+    // The convocation is compared as that index compares it: a number it holds for the
+    // convocation cannot be written again. (A plain "fconvocode = ?" beside it would keep SQLite
+    // from the index: it puts the value in place of the column.)
+    return QStringLiteral("select fregno, fcertno, 0 as cancelled from convo"
+                          " where upper(trim(fconvocode)) = upper(trim(?)) and trim(fcertno) = ?"
+                          " and coalesce(trim(fcertno), '') <> ''"
+                          " union all select fregno, fcertno, 1 as cancelled from certcan"
+                          " where trim(fcertno) = ? and exists (select 1 from convo"
+                          " where convo.fregno = certcan.fregno and convo.fconvocode = ?)"
+                          " order by 3, 1");
+}
+
 std::optional<QString> CertPrintStore::numberHolder(const QString &certNo)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
+    // Prepared once for the store: a run asks for each of its numbers three times.
+    if (!m_holderQuery) {
+        m_holderQuery.emplace(m_db);
+        m_holderQuery->setForwardOnly(true);
+        if (!m_holderQuery->prepare(numberHolderStatement())) {
+            m_error = Sql::failure(*m_holderQuery);
+            m_holderQuery.reset();
+            return std::nullopt;
+        }
+    }
+    QSqlQuery &query = *m_holderQuery;
     // A number logged as cancelled for a candidate of the convocation was printed once: it is
     // as used as one a row holds.
-    if (!Sql::exec(query,
-                   QStringLiteral("select fregno, fcertno, 0 as cancelled from convo where trim(fcertno) = ?"
-                                  " and fconvocode = ?"
-                                  " union all select fregno, fcertno, 1 as cancelled from certcan"
-                                  " where trim(fcertno) = ? and exists (select 1 from convo"
-                                  " where convo.fregno = certcan.fregno and convo.fconvocode = ?)"
-                                  " order by 3, 1"),
-                   {certNo, m_convo, certNo, m_convo})) {
-        m_error = query.lastError();
+    const QStringList values{m_convo, certNo, certNo, m_convo};
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec()) {
+        m_error = Sql::failure(query);
+        m_holderQuery.reset();
         return std::nullopt;
     }
-    if (!query.next())
-        return QString();
-    return text(query, 0) + QStringLiteral(" - ") + text(query, 1) +
-           (query.value(2).toInt() == 1 ? QStringLiteral(" (cancelled)") : QString());
+    QString holder;
+    if (query.next())
+        holder = text(query, 0) + QStringLiteral(" - ") + text(query, 1) +
+                 (query.value(2).toInt() == 1 ? QStringLiteral(" (cancelled)") : QString());
+    // A statement left on a row would keep SQLite's read lock until the next number.
+    query.finish();
+    return holder;
 }
 
 std::optional<QStringList> CertPrintStore::numberClashes(const QString &prefix, qint64 firstSerial, int count)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <optional>
 
@@ -34,6 +35,9 @@ public:
     std::optional<QStringList> numberClashes(const QString &prefix, qint64 firstSerial, int count);
     // The line of numberClashes for certNo, empty when the number is free; nothing on an error.
     std::optional<QString> numberHolder(const QString &certNo);
+    // The statement of numberHolder, bound with the convocation, the number, the number and the
+    // convocation (its plan shows which indexes serve it).
+    static QString numberHolderStatement();
 
     // The run's candidates: active rows of the ranges (unnumbered ones, or the numbered ones of
     // the depository mode) joined to their masters, by college then register number.
@@ -89,4 +93,5 @@ private:
     QSqlDatabase m_db;
     QString m_convo;
     QSqlError m_error;
+    std::optional<QSqlQuery> m_holderQuery; // numberHolder's statement, once prepared
 };

@@ -104,7 +104,7 @@ QList<ColumnDefinition> columns(const QString &table)
     return result;
 }
 
-QList<UniqueIndex> uniqueIndexes()
+QList<Index> indexes()
 {
     return {
         // One printed certificate number per convocation.
@@ -113,6 +113,9 @@ QList<UniqueIndex> uniqueIndexes()
         // One user of a name, whatever its case and blanks.
         {QStringLiteral("MASUSER_NAME"), QStringLiteral("MASUSER"), QStringLiteral("upper(trim(fusername))"),
          QString()},
+        // Every number a run would print is looked up among the cancelled ones.
+        {QStringLiteral("CERTCAN_CERTNO"), QStringLiteral("CERTCAN"), QStringLiteral("trim(fcertno)"), QString(),
+         false},
     };
 }
 

@@ -19,15 +19,17 @@ QStringList columnDefinitions(const QString &table);
 // The definitions parsed into names and types.
 QList<ColumnDefinition> columns(const QString &table);
 
-// A unique index that backs a rule the writers also check (the same text on both databases).
-struct UniqueIndex
+// An index (the same text on both databases): a unique one backs a rule the writers also check,
+// a plain one serves a frequent look-up.
+struct Index
 {
     QString name;
     QString table;
     QString keys;  // the indexed expressions
     QString where; // the rows it covers, empty for all
+    bool unique = true;
 };
-// The unique indexes, each created once its table exists.
-QList<UniqueIndex> uniqueIndexes();
+// The indexes, each created once its table exists.
+QList<Index> indexes();
 
 } // namespace Schema

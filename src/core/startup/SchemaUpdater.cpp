@@ -109,8 +109,10 @@ SchemaUpdateResult SchemaUpdater::update(const QSqlDatabase &db)
             result.passedOver.append(where + QStringLiteral(": ") + reason(error));
         }
     }
-    for (const Schema::UniqueIndex &index : Schema::uniqueIndexes()) {
-        QString sql = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(index.name, index.table, index.keys);
+    for (const Schema::Index &index : Schema::indexes()) {
+        QString sql =
+            QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table, index.keys);
         if (!index.where.isEmpty())
             sql += QStringLiteral(" WHERE ") + index.where;
         QSqlError error;

@@ -17,7 +17,7 @@ struct SchemaUpdateResult
 };
 
 // Brings a database to the program's schema: creates missing tables, adds missing columns,
-// gives a column whose type or width differs its declared type, and creates the unique indexes.
+// gives a column whose type or width differs its declared type, and creates the indexes.
 // Only two refusals are passed over: something that already exists, and a narrower width (or
 // a unique index) that the stored values do not allow; the column keeps what it had. Any other
 // refusal (no right to change a table, a lost connection, ...) and a failure to read the

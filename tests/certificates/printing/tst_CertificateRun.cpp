@@ -13,6 +13,7 @@
 #include "certificates/printing/standard/StandardCertificate.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "platform/docs/DocumentLayout.h"
 #include "support/CandidateRows.h"
 #include "support/TestDataFolder.h"
@@ -612,6 +613,125 @@ private slots:
         QCOMPARE(written.changed, 0);
         QCOMPARE(written.holder, QStringLiteral("K1 - A000013 (cancelled)"));
         QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
+
+    // The number check sees what the unique index sees: the number and the convocation trimmed,
+    // the convocation in capitals; a cancellation counts for a candidate of the convocation.
+    void numberHolderFindsHeldNumbers_data() { TestDatabase::addBackendColumn(); }
+    void numberHolderFindsHeldNumbers()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        const struct
+        {
+            const char *fregno;
+            const char *fconvocode;
+            const char *fcertno;
+        } rows[] = {
+            {"N1", "C24", "A000012"},
+            {"N2", "C24", " A000013 "},
+            {"N3", "c24 ", "A000014"}, // written before codes were stored in capitals
+            {"N4", "C23", "A000015"},
+            {"N5", "C24", "A000016"},
+            {"K1", "C24", nullptr},
+            {"X1", "C23", nullptr},
+        };
+        for (const auto &row : rows) {
+            CandidateRow held = candidate(QLatin1String(row.fregno));
+            held.fconvocode = QLatin1String(row.fconvocode);
+            held.fcertno = QLatin1String(row.fcertno);
+            QVERIFY2(w->rows.add(held), qPrintable(w->rows.lastError()));
+        }
+        const QString cancel = QStringLiteral("insert into certcan (fregno, fcertno) values (?, ?)");
+        QSqlDatabase db = w->tdb.db();
+        for (const auto &[fregno, fcertno] : {std::pair{"K1", "A000016"}, {"K1", " A000017"}, {"X1", "A000018"}})
+            QVERIFY(Sql::execute(db, cancel, {QLatin1String(fregno), QLatin1String(fcertno)}));
+
+        const struct
+        {
+            const char *certNo;
+            const char *holder;
+        } cases[] = {
+            {"A000012", "N1 - A000012"},
+            {"A000013", "N2 -  A000013 "},
+            {"A000014", "N3 - A000014"},
+            {"A000015", ""},             // held in another convocation
+            {"A000016", "N5 - A000016"}, // a holder before a cancellation
+            {"A000017", "K1 -  A000017 (cancelled)"},
+            {"A000018", ""}, // cancelled in another convocation
+            {"A000019", ""},
+        };
+        CertPrintStore store(db, QStringLiteral("C24"));
+        for (const auto &[certNo, holder] : cases)
+            QCOMPARE(store.numberHolder(QLatin1String(certNo)).value_or(QStringLiteral("<error>")),
+                     QLatin1String(holder));
+        // The look-up keeps no read open: another operator's program can write meanwhile.
+        QCOMPARE(store.numberHolder(QStringLiteral("A000012")), QStringLiteral("N1 - A000012"));
+        QCOMPARE(w->tdb.executeElsewhere(QStringLiteral("update convo set fname = ? where fregno = ?"),
+                                         {QStringLiteral("ANU"), QStringLiteral("N1")}),
+                 QString());
+        // A look-up that fails says so, and the next one, once the cause is gone, is made afresh.
+        QVERIFY(Sql::execute(db, QStringLiteral("alter table certcan rename to certcan_away")));
+        QCOMPARE(store.numberHolder(QStringLiteral("A000017")), std::nullopt);
+        QVERIFY(!Sql::errorNumber(store.lastError()).isEmpty());
+        QVERIFY(Sql::execute(db, QStringLiteral("alter table certcan_away rename to certcan")));
+        QCOMPARE(store.numberHolder(QStringLiteral("A000017")), QStringLiteral("K1 -  A000017 (cancelled)"));
+    }
+
+    // A run checks each of its numbers three times: each look-up goes through the unique index
+    // and the cancellation log's index, never through every candidate.
+    void numberLookUpUsesTheIndexes_data() { TestDatabase::addBackendColumn(); }
+    void numberLookUpUsesTheIndexes()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        CandidateRow numbered = candidate(QStringLiteral("N1"));
+        numbered.fcertno = QStringLiteral("A000012");
+        QVERIFY(w->rows.add(numbered));
+        QVERIFY(w->rows.addMany(candidate(QString()), QStringLiteral("U"), 20));
+        QSqlDatabase db = w->tdb.db();
+        QVERIFY(Sql::execute(db, QStringLiteral("insert into certcan (fregno, fcertno) values (?, ?)"),
+                             {QStringLiteral("U0001"), QStringLiteral("A000001")}));
+
+        if (!w->tdb.isPostgres()) {
+            QSqlQuery plan(db);
+            QVERIFY(Sql::exec(plan, QStringLiteral("explain query plan ") + CertPrintStore::numberHolderStatement(),
+                              {QStringLiteral("C24"), QStringLiteral("A000012"), QStringLiteral("A000012"),
+                               QStringLiteral("C24")}));
+            QStringList steps;
+            while (plan.next())
+                steps << plan.value(3).toString();
+            for (const char *step : {"SEARCH convo USING INDEX CONVO_CERTNO (<expr>=? AND <expr>=?)",
+                                     "SEARCH certcan USING INDEX CERTCAN_CERTNO (<expr>=?)"})
+                QVERIFY2(steps.contains(QLatin1String(step)), qPrintable(steps.join(QLatin1Char('\n'))));
+            return;
+        }
+        // The server reads small tables whole whatever their indexes: forbid that where an index
+        // can serve, then count the scans of the look-ups (inside one transaction, where the
+        // counts are this connection's own).
+        Transaction transaction(db);
+        QVERIFY(Sql::execute(db, QStringLiteral("set local enable_seqscan = off")));
+        const auto scans = [&db]() {
+            QList<int> counts;
+            QSqlQuery query(db);
+            if (Sql::exec(query, QStringLiteral("select seq_scan, idx_scan from pg_stat_xact_user_tables"
+                                                " where relname in ('convo', 'certcan') order by relname")))
+                while (query.next())
+                    counts << query.value(0).toInt() << query.value(1).toInt();
+            return counts;
+        };
+        const QList<int> before = scans();
+        QCOMPARE(before.size(), 4);
+        CertPrintStore store(db, QStringLiteral("C24"));
+        QCOMPARE(store.numberHolder(QStringLiteral("A000012")), QStringLiteral("N1 - A000012"));
+        QCOMPARE(store.numberHolder(QStringLiteral("A000013")), QString());
+        const QList<int> after = scans();
+        // certcan, then convo: whole reads, then index look-ups.
+        QCOMPARE(after.size(), 4);
+        QCOMPARE(QList<int>({after[0] - before[0], after[2] - before[2]}), QList<int>({0, 0}));
+        QVERIFY(after[1] > before[1] && after[3] > before[3]);
     }
 
     void pageSetUp_data()

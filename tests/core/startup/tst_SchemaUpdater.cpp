@@ -213,6 +213,26 @@ private slots:
         QVERIFY(result.passedOver.first().startsWith(QLatin1String("CONVO_CERTNO: ")));
     }
 
+    // Cancelled numbers are looked up by number: a database without the log's index gets it at
+    // its update, beside rows the index takes as they are (blanks, no number, a number twice).
+    void addsTheCancelledNumberIndex_data() { TestDatabase::addBackendColumn(); }
+    void addsTheCancelledNumberIndex()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CERTCAN_CERTNO")));
+        const QString cancel = QStringLiteral("insert into certcan (fregno, fcertno) values (?, ?)");
+        for (const QVariant &number : {QVariant(QStringLiteral("A1")), QVariant(QStringLiteral(" A1 ")),
+                                       QVariant(QString()), QVariant(QStringLiteral(""))})
+            QVERIFY(Sql::execute(db, cancel, {QStringLiteral("R1"), number}));
+        const SchemaUpdateResult result = SchemaUpdater::update(db);
+        QVERIFY2(!result.failed, qPrintable(Sql::errorMessage(result.error)));
+        QVERIFY(result.passedOver.isEmpty());
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CERTCAN_CERTNO")));
+    }
+
     void createsTheFullSchemaForFixtures_data() { TestDatabase::addBackendColumn(); }
     void createsTheFullSchemaForFixtures()
     {
