@@ -7,9 +7,9 @@ struct ProgramVersion
 {
     static constexpr int major = 3;
     static constexpr int minor = 3;
-    static constexpr int revision = 4;
+    static constexpr int revision = 5;
 
-    // "3.3.4": plain decimals joined by ".".
+    // "3.3.5": plain decimals joined by ".".
     static QString text();
 };
 

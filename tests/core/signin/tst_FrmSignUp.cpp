@@ -9,6 +9,7 @@
 #include "core/signin/SignIn.h"
 #include "core/signin/UserPassword.h"
 #include "core/signin/UserStore.h"
+#include "core/startup/ProgramVersion.h"
 #include "platform/db/Sql.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(f.main->isVisible());
         QCOMPARE(f.main->windowTitle(), QStringLiteral("Orvane, Test University"));
         QCOMPARE(f.main->statusPanel(MainStatusBar::SessionPanel), QStringLiteral("ADMN / CONVO / ADMIN"));
-        QCOMPARE(f.main->statusPanel(MainStatusBar::VersionPanel), QStringLiteral("Version:3.3.4"));
+        QCOMPARE(f.main->statusPanel(MainStatusBar::VersionPanel), QStringLiteral("Version:") + ProgramVersion::text());
         for (const QString &name : MenuTable::rightsNames()) {
             if (name != QLatin1String("N28")) // hidden, so never reported enabled
                 QVERIFY2(f.main->menuAction(name)->isEnabled(), qPrintable(name));

@@ -4,6 +4,7 @@
 #include "core/startup/FrmFlash.h"
 #include "core/startup/LostConnection.h"
 #include "core/startup/Schema.h"
+#include "core/startup/ProgramVersion.h"
 #include "core/startup/SchemaUpdater.h"
 #include "core/startup/Startup.h"
 #include "core/startup/StartupSettings.h"
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(SqlDialect::of(db).isPostgres(), postgres);
         for (const QString &table : Schema::tableNames())
             QCOMPARE(SqlDialect::of(db).columns(db, table, nullptr)->size(), Schema::columns(table).size());
-        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), ProgramVersion::text());
         // The folders the font warning and the certificate runs name are there to be filled.
         for (const char *folder : {"fonts", "config"})
             QVERIFY2(QFileInfo(m_home->file(QLatin1String(folder))).isDir(), folder);
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(startup.mainWindowCaption(), QStringLiteral("Orvane, Test University"));
         QVERIFY(!session.gControlRs.isEmpty());
         QVERIFY(startup.splash());
-        QCOMPARE(startup.splash()->lblVer()->text(), QStringLiteral("Version 3.3.4"));
+        QCOMPARE(startup.splash()->lblVer()->text(), QStringLiteral("Version ") + ProgramVersion::text());
         QCOMPARE(startup.splash()->labelname()->text(), QStringLiteral("Test University"));
         QVERIFY(startup.splash()->labelname()->isVisible());
         QVERIFY(!startup.splash()->labelwait()->isVisible());
@@ -208,8 +209,8 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
-        QTest::newRow("same") << QVariant(QStringLiteral("3.3.4")) << int(Startup::Outcome::ReadyForSignIn) << "";
-        QTest::newRow("newer") << QVariant(QStringLiteral("3.3.5")) << int(Startup::Outcome::Ended) << kMismatch;
+        QTest::newRow("same") << QVariant(ProgramVersion::text()) << int(Startup::Outcome::ReadyForSignIn) << "";
+        QTest::newRow("newer") << QVariant(QStringLiteral("3.4.0")) << int(Startup::Outcome::Ended) << kMismatch;
         QTest::newRow("newer by numbers")
             << QVariant(QStringLiteral("3.10.0")) << int(Startup::Outcome::Ended) << kMismatch;
         QTest::newRow("older") << QVariant(QStringLiteral("3.2.9")) << int(Startup::Outcome::Ended) << kModified;
@@ -227,7 +228,7 @@ private slots:
         QCOMPARE(m_dialogs->programEnded(), !message.isEmpty());
         const QString after =
             Sql::scalar(db, QStringLiteral("select fversion from control")).value_or(QVariant()).toString();
-        QCOMPARE(after, message == kModified ? QStringLiteral("3.3.4") : stored.toString());
+        QCOMPARE(after, message == kModified ? ProgramVersion::text() : stored.toString());
     }
 
     void refusesBadSettings_data()
@@ -283,7 +284,7 @@ private slots:
     void usesTheSharedFolder()
     {
         const QSqlDatabase db = prepareEmbeddedHome();
-        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = '3.3.4'")));
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {ProgramVersion::text()}));
         QTemporaryDir shared;
         m_home->write(QStringLiteral("Quillora.INI"),
                       "[APATH]\nDBASEPATH=SQLITE\nSHAREDFOLDER=" + shared.path().toUtf8() + "\n");
@@ -302,7 +303,7 @@ private slots:
     void keepsTheSettingsFileToItsOwner()
     {
         const QSqlDatabase db = prepareEmbeddedHome();
-        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = '3.3.4'")));
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {ProgramVersion::text()}));
         const QString ini = m_home->file(QStringLiteral("Quillora.INI"));
         const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
@@ -362,7 +363,7 @@ private slots:
         QCOMPARE(run(), Startup::Outcome::Ended);
         QCOMPARE(m_dialogs->texts(), QStringList{kModified});
         QCOMPARE(m_dialogs->exitCode(), 0);
-        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), ProgramVersion::text());
 
         m_dialogs->clearShown();
         m_dialogs->resetProgramEnded();
