@@ -105,6 +105,14 @@ std::optional<QSqlRecord> MasterRecordStore::find(const QString &code, QSqlError
     return query.record();
 }
 
+std::optional<bool> MasterRecordStore::isEmpty(QSqlError *error) const
+{
+    const auto rows = Sql::scalar(m_db, QStringLiteral("select count(*) from %1").arg(m_table.table), {}, error);
+    if (!rows)
+        return std::nullopt;
+    return rows->toInt() == 0;
+}
+
 QStringList MasterRecordStore::values(const QSqlRecord &row) const
 {
     QStringList out;

@@ -225,18 +225,12 @@ void MasterRecordForm::lookUp()
 void MasterRecordForm::deleteTypedCode()
 {
     // Nothing was looked up: back to browse without a change.
-    if (m_loadedCode.isEmpty()
-        || MsgBox(QStringLiteral("Confirm deletion"), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete"))
-               != MsgAnswer::Yes) {
+    if (m_loadedCode.isEmpty() || MasterRecordStore::storedCode(text(0)->text()) != m_loadedCode) {
         restoreToolbar();
         return;
     }
-    const MasterRecordStore::Outcome outcome = store().remove(m_loadedCode);
-    if (!outcome.ok())
-        report(outcome);
-    FormError requery;
-    openNavigation(requery);
-    restoreToolbar();
+    // The looked-up row is deleted as a shown one is, and the delete ends the same way.
+    DeleteRecord();
 }
 
 bool MasterRecordForm::checkBeforeSave()

@@ -65,7 +65,7 @@ private:
     // The code field's check when the focus leaves it forwards; false keeps the focus there.
     bool codeLeft();
     void lookUp();
-    // Deletes the code typed after "delete" once confirmed.
+    // Deletes the code typed after "delete" once confirmed, as a delete of a shown row.
     void deleteTypedCode();
     MasterRecordStore::Outcome write() const;
     void report(const MasterRecordStore::Outcome &outcome);
