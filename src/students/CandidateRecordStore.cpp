@@ -276,6 +276,22 @@ std::shared_ptr<NavRecordset> CandidateRecordStore::navigation(QSqlError *error)
     return NavRecordset::fromQuery(query);
 }
 
+std::optional<QSqlRecord> CandidateRecordStore::read(const QString &regNo, const QString &degree,
+                                                     QSqlError *error) const
+{
+    const RowKey key{codeText(regNo), m_convoCode, codeText(degree)};
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!Sql::exec(query, QStringLiteral("select * from convo where ") + candidateRow, key.values())) {
+        if (error)
+            *error = query.lastError();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
 CandidateSaveResult CandidateRecordStore::insert(const CandidateRecord &record)
 {
     const QString regNo = codeText(record.regNo);

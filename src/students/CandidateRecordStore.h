@@ -72,6 +72,10 @@ public:
     // them: by degree, college and register number. Nothing, with the cause, when the read failed.
     std::shared_ptr<NavRecordset> navigation(QSqlError *error) const;
 
+    // The row of the register number and degree in the signed-in convocation as stored now;
+    // nothing when there is none or on failure (then *error is set).
+    std::optional<QSqlRecord> read(const QString &regNo, const QString &degree, QSqlError *error) const;
+
     // A new candidate entered by hand (fmanual 'T', fusername the user); no serial is drawn.
     CandidateSaveResult insert(const CandidateRecord &record);
     // The edit of one degree row (register number, openDegree, convocation) of the signed-in

@@ -317,11 +317,22 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("select count(*) from degree")), QStringList{"0"});
     }
 
-    // The row shown is changed by another operator before F6: nothing is written and the window
-    // says so; opened again, it shows the row as it is now.
-    void editOfARowChangedMeanwhileSaysSo()
+    // Another operator changes the row shown before F6: nothing is written and the window says
+    // so; the next opening reads the row as stored now, and the edit redone on it is saved.
+    void editOfARowChangedMeanwhileIsRedone_data()
     {
-        Fixture f;
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("reopen"); // how the operator opens the row again
+        for (const QString &backend : TestDatabase::backends()) {
+            for (const char *reopen : {"code left", "F6 in the code", "cancel and edit"})
+                QTest::addRow("%s %s", qPrintable(backend), reopen) << backend << reopen;
+        }
+    }
+    void editOfARowChangedMeanwhileIsRedone()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, reopen);
+        Fixture f(QStringLiteral("ADMN"), backend);
         QVERIFY2(f.database.isOpen(), f.database.errorText());
         f.exec(QStringLiteral("insert into class (fclasscode, fclassdesc) values ('FC', 'First')"));
         QPointer<MASCLASS> form = f.open<MASCLASS>("N13", "MASCLASS");
@@ -329,23 +340,40 @@ private slots:
         f.key(Qt::Key_F8);
         f.key(Qt::Key_F5);
         form->text(2)->setText(QStringLiteral("k"));
-        f.exec(QStringLiteral("update class set fclassdesc = 'First Class'"));
+        QCOMPARE(f.database.executeElsewhere(QStringLiteral("update class set fclassdesc = 'First Class'")), QString());
         f.key(Qt::Key_F6);
-        QCOMPARE(f.dialogs.texts(), QStringList{"Code FC was changed by another operator since it was opened: nothing "
-                                                "was saved. Open it again."});
+        const QString refusal = QStringLiteral("Code FC was changed by another operator since it was opened: nothing "
+                                               "was saved. Open it again.");
+        QCOMPARE(f.dialogs.texts(), QStringList{refusal});
         QCOMPARE(form->FormMode(), QStringLiteral("E"));
         const QString classes = QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class");
         QCOMPARE(f.rows(classes), QStringList{"FC|First Class|<null>"});
+        // What was typed stays in view until the row is opened again from its code.
+        QCOMPARE(form->text(1)->text(), QStringLiteral("First"));
+        QCOMPARE(form->text(2)->text(), QStringLiteral("k"));
+        QVERIFY(form->text(0)->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(0));
 
-        f.dialogs.answer(MsgAnswer::Yes);
-        f.key(Qt::Key_F11);
-        f.key(Qt::Key_F8);
+        if (reopen == QLatin1String("code left")) {
+            f.key(Qt::Key_Return);
+        } else if (reopen == QLatin1String("F6 in the code")) {
+            f.key(Qt::Key_F6); // shows the row as stored now and saves nothing yet
+        } else {
+            f.dialogs.answer(MsgAnswer::Yes);
+            f.key(Qt::Key_F11);
+            f.key(Qt::Key_F8);
+            f.key(Qt::Key_F5);
+        }
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
         QCOMPARE(form->text(1)->text(), QStringLiteral("First Class"));
-        f.key(Qt::Key_F5);
+        QCOMPARE(form->text(2)->text(), QString());
+        QCOMPARE(f.rows(classes), QStringList{"FC|First Class|<null>"});
         form->text(2)->setText(QStringLiteral("k"));
         f.key(Qt::Key_F6);
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(f.rows(classes), QStringList{"FC|First Class|k"});
+        QCOMPARE(f.dialogs.texts().filter(QStringLiteral("another operator")), QStringList{refusal});
+        QVERIFY(f.dialogs.allUsed());
     }
 
     void convocationSavedAndDeleted()

@@ -110,6 +110,8 @@ private slots:
             outcome = store.remove(code);
         QCOMPARE(int(outcome.result), int(MasterRecordStore::Result::Refused));
         QCOMPARE(outcome.message, message);
+        // Only the row changed meanwhile is to be opened again.
+        QCOMPARE(outcome.changedElsewhere, action == QLatin1String("update stale"));
         QCOMPARE(queryRows(tdb.db(), kDegrees), before);
     }
 

@@ -525,6 +525,32 @@ private slots:
         QCOMPARE(libraryPairs(tdb.db()), QStringList{QStringLiteral("NEW=n")});
     }
 
+    // The row a window opens again after a refused save: the register number's row of that
+    // degree as stored now.
+    void readsOneDegreeRow_data() { TestDatabase::addBackendColumn(); }
+    void readsOneDegreeRow()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("A"), .degree = QStringLiteral("BSC")}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("B"), .degree = QStringLiteral("MSC")}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .convocation = QStringLiteral("C2"),
+                                        .name = QStringLiteral("C"), .degree = QStringLiteral("MSC")}));
+        const CandidateRecordStore store(tdb.db(), QStringLiteral("OPER"), QStringLiteral("C1"));
+        QSqlError error;
+        std::optional<QSqlRecord> row = store.read(QStringLiteral(" r1"), QStringLiteral("msc "), &error);
+        QVERIFY(row);
+        QCOMPARE(row->value(QStringLiteral("fname")).toString(), QStringLiteral("B"));
+        QCOMPARE(tdb.executeElsewhere(QStringLiteral("UPDATE convo SET fname = 'D' WHERE fdegree = 'MSC' AND fconvocode = 'C1'")),
+                 QString());
+        row = store.read(QStringLiteral("R1"), QStringLiteral("MSC"), &error);
+        QVERIFY(row);
+        QCOMPARE(row->value(QStringLiteral("fname")).toString(), QStringLiteral("D"));
+        QVERIFY(!store.read(QStringLiteral("R1"), QStringLiteral("BCOM"), &error));
+        QVERIFY(!error.isValid());
+    }
+
     void learnsWords_data()
     {
         QTest::addColumn<QString>("backend");

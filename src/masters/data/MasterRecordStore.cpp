@@ -218,10 +218,13 @@ MasterRecordStore::Outcome MasterRecordStore::update(const QString &typedCode, c
                                           bound + compared, &error);
     if (changed < 0)
         return failed(error);
-    if (changed != *rows)
-        return refused(QStringLiteral("Code %1 was changed by another operator since it was opened: nothing was "
-                                      "saved. Open it again.")
-                           .arg(code));
+    if (changed != *rows) {
+        Outcome stale = refused(QStringLiteral("Code %1 was changed by another operator since it was opened: nothing "
+                                               "was saved. Open it again.")
+                                    .arg(code));
+        stale.changedElsewhere = true;
+        return stale;
+    }
     if (!transaction.commit())
         return failed(transaction.error());
     return {};

@@ -61,6 +61,8 @@ public:
         Result result = Result::Done;
         QString message; // the refusal, shown as it is
         QSqlError error; // the database's error
+        // An update refused because the row no longer holds what the window opened.
+        bool changedElsewhere = false;
         bool ok() const { return result == Result::Done; }
     };
 
