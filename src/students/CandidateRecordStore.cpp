@@ -387,6 +387,14 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record, 
         result.adminWritten = true;
     }
 
+    // A printed row that neither the edit nor the administrator changed: the save says so and
+    // writes nothing, no serial and no learned word either.
+    if (result.certified && !result.adminWritten) {
+        transaction.rollback();
+        result.ok = true;
+        return result;
+    }
+
     const std::pair<const QString *, const QString *> namePairs[] = {
         {&record.name, &record.nameKan},
         {&record.surname, &record.surnameKan},

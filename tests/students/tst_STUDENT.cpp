@@ -1,3 +1,4 @@
+#include "masters/QueryRows.h"
 #include "platform/db/Sql.h"
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
@@ -590,6 +591,42 @@ private slots:
         QCOMPARE(f.column("ffatname", QStringLiteral("R1")), father);
         QCOMPARE(f.column(column.toLatin1().constData(), QStringLiteral("R1")), value);
         QVERIFY(f.dialogs.allUsed());
+    }
+
+    // F6 on a printed candidate with nothing changed says so and writes nothing: no serial, no
+    // user, no learned word.
+    void printedCandidateUnchangedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("user");
+        for (const QString &backend : TestDatabase::backends()) {
+            for (const char *user : {"ADMIN", "OPER"})
+                QTest::addRow("%s %s", qPrintable(backend), user) << backend << user;
+        }
+    }
+    void printedCandidateUnchangedWritesNothing()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, user);
+        Fixture f(user, QStringLiteral("C24"), backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        // R3 is printed, active and has no serial (activated before serials were drawn).
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("update convo set fprintord = null where fregno = 'R3'")));
+        f.session.gNavRs = CandidateRecordStore(f.database.db(), user, QStringLiteral("C24")).navigation(nullptr);
+        const QString row = QStringLiteral("select * from convo where fregno = 'R3'");
+        const QStringList before = queryRows(f.database.db(), row);
+        const QStringList library = queryRows(f.database.db(), QStringLiteral("select * from kanlib"));
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F3);
+        QCOMPARE(f.text(0)->text(), QStringLiteral("R3"));
+        f.key(Qt::Key_F5);
+        f.focus(6);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"The certificate of Reg. No. R3 is printed; the record was not changed."});
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(queryRows(f.database.db(), row), before);
+        QCOMPARE(queryRows(f.database.db(), QStringLiteral("select * from kanlib")), library);
     }
 
     // A candidate with a BSC and an MSC row: the edit of the row the browse stands on changes
