@@ -276,6 +276,22 @@ std::shared_ptr<NavRecordset> CandidateRecordStore::navigation(QSqlError *error)
     return NavRecordset::fromQuery(query);
 }
 
+std::optional<QSqlRecord> CandidateRecordStore::read(const QString &regNo, const QString &degree,
+                                                     QSqlError *error) const
+{
+    const RowKey key{codeText(regNo), m_convoCode, codeText(degree)};
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!Sql::exec(query, QStringLiteral("select * from convo where ") + candidateRow, key.values())) {
+        if (error)
+            *error = query.lastError();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
 CandidateSaveResult CandidateRecordStore::insert(const CandidateRecord &record)
 {
     const QString regNo = codeText(record.regNo);
@@ -369,6 +385,14 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record, 
         if (changed != 1)
             return notOneRow(saved, changed);
         result.adminWritten = true;
+    }
+
+    // A printed row that neither the edit nor the administrator changed: the save says so and
+    // writes nothing, no serial and no learned word either.
+    if (result.certified && !result.adminWritten) {
+        transaction.rollback();
+        result.ok = true;
+        return result;
     }
 
     const std::pair<const QString *, const QString *> namePairs[] = {

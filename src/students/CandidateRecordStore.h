@@ -72,6 +72,10 @@ public:
     // them: by degree, college and register number. Nothing, with the cause, when the read failed.
     std::shared_ptr<NavRecordset> navigation(QSqlError *error) const;
 
+    // The row of the register number and degree in the signed-in convocation as stored now;
+    // nothing when there is none or on failure (then *error is set).
+    std::optional<QSqlRecord> read(const QString &regNo, const QString &degree, QSqlError *error) const;
+
     // A new candidate entered by hand (fmanual 'T', fusername the user); no serial is drawn.
     CandidateSaveResult insert(const CandidateRecord &record);
     // The edit of one degree row (register number, openDegree, convocation) of the signed-in
@@ -79,8 +83,10 @@ public:
     // the update (uncertified rows only),
     // the administrator's certificate number and active flag (when he changed either), the
     // activation serial when the flag is "T" and the row has none, and the learning of the name
-    // words into KANLIB. opened is the row as the window read it: when the row holds anything
-    // else by now in a column the window shows, nothing is stored (changedElsewhere).
+    // words into KANLIB. A certified row that the administrator's two columns leave unchanged
+    // gets none of these: ok and certified, nothing written. opened is the row as the window read
+    // it: when the row holds anything else by now in a column the window shows, nothing is stored
+    // (changedElsewhere).
     CandidateSaveResult update(const CandidateRecord &record, const QSqlRecord &opened);
     // The window's delete: clears the serial and the active flag of the uncertified row of the
     // register number and degree in the signed-in convocation. certified is set when the row has

@@ -297,10 +297,22 @@ bool STUDENT::openNavigation(FormError &error)
 void STUDENT::restoreToolbar()
 {
     DetailRecordForm::restoreToolbar();
+    clearOpened();
+    clearPhoto();
+}
+
+void STUDENT::clearOpened()
+{
     m_openRegNo.clear();
     m_openDegree.clear();
     m_opened.clear();
-    clearPhoto();
+    m_openStale = false;
+}
+
+void STUDENT::forgetOpenedRow()
+{
+    // The row as opened stays the one a save compares with until the Reg. No. opens it again.
+    m_openStale = true;
 }
 
 void STUDENT::prepareEdit()
@@ -308,14 +320,10 @@ void STUDENT::prepareEdit()
     m_photoFile.clear();
     clearPhoto();
     if (FormMode() == QLatin1String("A")) {
-        m_openRegNo.clear();
-        m_openDegree.clear();
-        m_opened.clear();
+        clearOpened();
         text(17)->setText(session().gConvoCode);
     } else if (FormMode() == QLatin1String("E") && text(0)->isEnabled()) {
-        m_openRegNo.clear();
-        m_openDegree.clear();
-        m_opened.clear();
+        clearOpened();
         text(0)->setText(m_lastRegNo); // leaving it opens the row saved last
     }
 }
@@ -410,18 +418,30 @@ bool STUDENT::registerNumberTest()
         MsgBox(QStringLiteral("Invalid Reg. No."), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
-    // Coming back to the register number of the row being edited keeps what was typed since.
+    // Coming back to the register number of the row being edited keeps what was typed since,
+    // unless a save found that row changed by another operator: then it opens as stored now.
     const QString regNo = found.first.value(QStringLiteral("fregno")).toString();
-    if (FormMode() == QLatin1String("E") && !m_openRegNo.isEmpty() && sameRegNo(regNo, m_openRegNo)) {
+    const bool openRow = FormMode() == QLatin1String("E") && !m_openRegNo.isEmpty() && sameRegNo(regNo, m_openRegNo);
+    if (openRow && !m_openStale) {
         setStatusPanel(2, QString());
         return true;
+    }
+    std::optional<QSqlRecord> reopened;
+    if (openRow) {
+        QSqlError error;
+        reopened = CandidateRecordStore(s.gConn, s.gUserName, s.gConvoCode).read(regNo, m_openDegree, &error);
+        if (error.isValid()) {
+            showError(Sql::errorDescription(error));
+            return false;
+        }
     }
     SetFieldColor(QStringLiteral("D"));
     // A candidate with several degree rows opens the one the browse stands on.
     const std::shared_ptr<NavRecordset> &nav = s.gNavRs;
     const bool atNavigation = nav && !nav->bof() && !nav->eof() &&
                               sameRegNo(nav->value(QStringLiteral("fregno")).toString(), regNo);
-    auto row = std::make_shared<NavRecordset>(QList<QSqlRecord>{atNavigation ? nav->record() : found.first});
+    auto row = std::make_shared<NavRecordset>(
+        QList<QSqlRecord>{reopened ? *reopened : atNavigation ? nav->record() : found.first});
     display_record(row, QStringLiteral("edit"));
     if (FormMode() == QLatin1String("D"))
         DeleteRecord();
@@ -439,6 +459,7 @@ void STUDENT::showRow(const NavRecordset &rs)
     m_openRegNo = text(0)->text();
     m_openDegree = rs.value(QStringLiteral("fdegree")).toString();
     m_opened = rs.record();
+    m_openStale = false;
     for (const int codeField : {2, 3, 4, 18}) {
         if (text(codeField)->text().trimmed().isEmpty())
             continue;
@@ -523,9 +544,7 @@ void STUDENT::DeleteRecord()
         FormError requery;
         openNavigation(requery);
     }
-    m_openRegNo.clear();
-    m_openDegree.clear();
-    m_opened.clear();
+    clearOpened();
     m_photoFile.clear();
     setFormMode(QStringLiteral("Z"));
     if (CommandHost *h = host())
@@ -542,11 +561,13 @@ bool STUDENT::checkBeforeSave()
         return false;
     }
     // The test of the field being typed in, as if it were left; a refusal stops the save, and a
-    // register number that opened another row shows that row before anything is stored.
+    // register number that opened another row, or the same one again, shows that row before
+    // anything is stored.
     const QString opened = m_openRegNo;
+    const bool stale = m_openStale;
     const int focused = int(m_text.indexOf(qobject_cast<QLineEdit *>(QApplication::focusWidget())));
     if (focused >= 0 && !text(focused)->text().trimmed().isEmpty() &&
-        (!fieldTest(focused) || FormMode() != mode || m_openRegNo != opened))
+        (!fieldTest(focused) || FormMode() != mode || m_openRegNo != opened || stale != m_openStale))
         return false;
     if (text(17)->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Enter Convocation number"), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -600,10 +621,7 @@ bool STUDENT::saveRecord(QSqlError *error)
     const CandidateSaveResult result =
         FormMode() == QLatin1String("A") ? store.insert(record()) : store.update(record(), m_opened);
     if (result.changedElsewhere) {
-        // Nothing was written; the browse rows are read again so that the row opens as it is now.
-        showError(Sql::errorDescription(result.error));
-        FormError requery;
-        openNavigation(requery);
+        refuseStaleSave(Sql::errorDescription(result.error));
         return false;
     }
     if (!result.ok && (result.notFound || !result.column.isEmpty())) {

@@ -46,6 +46,7 @@ protected:
     void DeleteRecord() override;
     void showRow(const NavRecordset &rs) override;
     void prepareEdit() override;
+    void forgetOpenedRow() override;
     // Tests the field being typed in and the convocation before the mandatory fields.
     bool checkBeforeSave() override;
     bool saveRecord(QSqlError *error) override;
@@ -65,6 +66,7 @@ private:
     int fieldOfColumn(const QString &column) const;
     void reportSaved(const CandidateSaveResult &result);
     void movePhoto();
+    void clearOpened();
 
     QList<QLineEdit *> m_text;
     QLabel *m_img = nullptr;
@@ -74,4 +76,5 @@ private:
     QString m_openRegNo; // the register number of the row the fields show, empty when none
     QString m_openDegree; // its degree as stored: with the register number, the row a save changes
     QSqlRecord m_opened;  // that row as read: a save writes only while the table still holds it
+    bool m_openStale = false; // a save found that row changed elsewhere: its Reg. No. opens it again
 };

@@ -21,7 +21,9 @@ class tst_MasterRecordForm : public QObject
 private:
     struct Fixture : MainWindowBench
     {
-        explicit Fixture(const QString &convocation = QStringLiteral("ADMN"))
+        explicit Fixture(const QString &convocation = QStringLiteral("ADMN"),
+                         const QString &backend = QStringLiteral("sqlite"))
+            : MainWindowBench(backend)
         {
             session.gConvoCode = convocation;
             session.gUserName = QStringLiteral("ADMIN");
@@ -99,20 +101,54 @@ private slots:
         QVERIFY(f.open<MASCLASS>("N13", "MASCLASS"));
     }
 
-    void classBrowseNeverOffersAdd()
+    // A new installation's first class: on an empty table browse mode offers add, and the class
+    // is entered by keys.
+    void firstClassAddedByKeys_data() { TestDatabase::addBackendColumn(); }
+    void firstClassAddedByKeys()
+    {
+        QFETCH(QString, backend);
+        Fixture f(QStringLiteral("C24"), backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        QPointer<MASCLASS> form = f.open<MASCLASS>("N13", "MASCLASS");
+        QVERIFY(form);
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QVERIFY(f.enabled("add"));
+
+        f.key(Qt::Key_F4);
+        QCOMPARE(form->FormMode(), QStringLiteral("A"));
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(0));
+        f.type(QStringLiteral("fc"));
+        f.key(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(1));
+        f.type(QStringLiteral("First Class"));
+        f.key(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(2));
+        f.type(QStringLiteral("pr'tm")); // glyph codes as typed
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class")),
+                 QStringList{QStringLiteral("FC|First Class|pr'tm")});
+        // With a class stored, browse mode withholds add again.
+        QVERIFY(!f.enabled("add"));
+        QVERIFY(f.enabled("edit") && f.enabled("delete"));
+    }
+
+    void classBrowseOffersAddOnlyAfterADelete()
     {
         Fixture f(QStringLiteral("C24"));
         QVERIFY2(f.database.isOpen(), f.database.errorText());
         f.exec(QStringLiteral("insert into class (fclasscode, fclassdesc) values ('FC', '?'), ('SC', 'Second')"));
         QPointer<MASCLASS> form = f.open<MASCLASS>("N13", "MASCLASS");
         QVERIFY(form);
-        const auto browseWithoutAdd = [&](const char *after) {
+        const auto browse = [&](bool add, const char *after) {
             QVERIFY2(form->FormMode() == QLatin1String("Z"), after);
-            QVERIFY2(!f.enabled("add") && f.enabled("edit") && f.enabled("delete") && f.enabled("exit"), after);
+            QVERIFY2(f.enabled("add") == add, after);
+            QVERIFY2(f.enabled("edit") && f.enabled("delete") && f.enabled("exit"), after);
         };
-        browseWithoutAdd("opening");
+        browse(false, "opening");
         f.key(Qt::Key_F4);
-        browseWithoutAdd("F4");
+        browse(false, "F4");
 
         // Correcting an imported class: the description as typed, the Kannada one trimmed.
         f.key(Qt::Key_F8);
@@ -124,29 +160,44 @@ private slots:
         form->text(1)->setText(QStringLiteral("First Class "));
         form->text(2)->setText(QStringLiteral(" k "));
         f.key(Qt::Key_F6);
-        QCOMPARE(f.rows(QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class order by fclasscode")),
-                 (QStringList{"FC|First Class |k", "SC|Second|<null>"}));
-        browseWithoutAdd("save");
+        const QString classes = QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class order by fclasscode");
+        QCOMPARE(f.rows(classes), (QStringList{"FC|First Class |k", "SC|Second|<null>"}));
+        browse(false, "save");
 
         f.key(Qt::Key_F8);
         f.key(Qt::Key_F5);
         f.dialogs.answer(MsgAnswer::Yes);
         f.key(Qt::Key_F11);
-        browseWithoutAdd("cancel");
+        browse(false, "cancel");
 
+        // A delete, refused or confirmed, offers add until the next return to browse.
         f.key(Qt::Key_F9);
         QCOMPARE(form->text(0)->text(), QStringLiteral("SC"));
         f.dialogs.answer(MsgAnswer::No);
         f.key(Qt::Key_F7);
-        browseWithoutAdd("delete refused");
+        browse(true, "delete refused");
+        f.key(Qt::Key_F4);
+        QCOMPARE(form->FormMode(), QStringLiteral("A"));
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.key(Qt::Key_F11);
+        browse(false, "cancel of that add");
+
         f.key(Qt::Key_F9);
         f.dialogs.answer(MsgAnswer::Yes);
         f.key(Qt::Key_F7);
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("Confirm deletion"));
         QCOMPARE(f.rows(QStringLiteral("select fclasscode from class")), QStringList{"FC"});
-        browseWithoutAdd("delete");
+        browse(true, "delete");
+        // The add reached after a delete stores the three fields untrimmed.
         f.key(Qt::Key_F4);
-        browseWithoutAdd("F4 after delete");
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(0));
+        f.type(QStringLiteral("sc"));
+        f.key(Qt::Key_Return);
+        form->text(1)->setText(QStringLiteral(" Second "));
+        form->text(2)->setText(QStringLiteral(" s "));
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.rows(classes), (QStringList{"FC|First Class |k", "SC| Second | s "}));
+        browse(false, "save of that add");
         QVERIFY(f.dialogs.allUsed());
     }
 
@@ -266,11 +317,22 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("select count(*) from degree")), QStringList{"0"});
     }
 
-    // The row shown is changed by another operator before F6: nothing is written and the window
-    // says so; opened again, it shows the row as it is now.
-    void editOfARowChangedMeanwhileSaysSo()
+    // Another operator changes the row shown before F6: nothing is written and the window says
+    // so; the next opening reads the row as stored now, and the edit redone on it is saved.
+    void editOfARowChangedMeanwhileIsRedone_data()
     {
-        Fixture f;
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("reopen"); // how the operator opens the row again
+        for (const QString &backend : TestDatabase::backends()) {
+            for (const char *reopen : {"code left", "F6 in the code", "cancel and edit"})
+                QTest::addRow("%s %s", qPrintable(backend), reopen) << backend << reopen;
+        }
+    }
+    void editOfARowChangedMeanwhileIsRedone()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, reopen);
+        Fixture f(QStringLiteral("ADMN"), backend);
         QVERIFY2(f.database.isOpen(), f.database.errorText());
         f.exec(QStringLiteral("insert into class (fclasscode, fclassdesc) values ('FC', 'First')"));
         QPointer<MASCLASS> form = f.open<MASCLASS>("N13", "MASCLASS");
@@ -278,23 +340,40 @@ private slots:
         f.key(Qt::Key_F8);
         f.key(Qt::Key_F5);
         form->text(2)->setText(QStringLiteral("k"));
-        f.exec(QStringLiteral("update class set fclassdesc = 'First Class'"));
+        QCOMPARE(f.database.executeElsewhere(QStringLiteral("update class set fclassdesc = 'First Class'")), QString());
         f.key(Qt::Key_F6);
-        QCOMPARE(f.dialogs.texts(), QStringList{"Code FC was changed by another operator since it was opened: nothing "
-                                                "was saved. Open it again."});
+        const QString refusal = QStringLiteral("Code FC was changed by another operator since it was opened: nothing "
+                                               "was saved. Open it again.");
+        QCOMPARE(f.dialogs.texts(), QStringList{refusal});
         QCOMPARE(form->FormMode(), QStringLiteral("E"));
         const QString classes = QStringLiteral("select fclasscode, fclassdesc, fclassdesckan from class");
         QCOMPARE(f.rows(classes), QStringList{"FC|First Class|<null>"});
+        // What was typed stays in view until the row is opened again from its code.
+        QCOMPARE(form->text(1)->text(), QStringLiteral("First"));
+        QCOMPARE(form->text(2)->text(), QStringLiteral("k"));
+        QVERIFY(form->text(0)->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(0));
 
-        f.dialogs.answer(MsgAnswer::Yes);
-        f.key(Qt::Key_F11);
-        f.key(Qt::Key_F8);
+        if (reopen == QLatin1String("code left")) {
+            f.key(Qt::Key_Return);
+        } else if (reopen == QLatin1String("F6 in the code")) {
+            f.key(Qt::Key_F6); // shows the row as stored now and saves nothing yet
+        } else {
+            f.dialogs.answer(MsgAnswer::Yes);
+            f.key(Qt::Key_F11);
+            f.key(Qt::Key_F8);
+            f.key(Qt::Key_F5);
+        }
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
         QCOMPARE(form->text(1)->text(), QStringLiteral("First Class"));
-        f.key(Qt::Key_F5);
+        QCOMPARE(form->text(2)->text(), QString());
+        QCOMPARE(f.rows(classes), QStringList{"FC|First Class|<null>"});
         form->text(2)->setText(QStringLiteral("k"));
         f.key(Qt::Key_F6);
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(f.rows(classes), QStringList{"FC|First Class|k"});
+        QCOMPARE(f.dialogs.texts().filter(QStringLiteral("another operator")), QStringList{refusal});
+        QVERIFY(f.dialogs.allUsed());
     }
 
     void convocationSavedAndDeleted()

@@ -24,6 +24,7 @@ private slots:
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         const MasterRecordStore degrees(tdb.db(), RecordTable::degree());
+        QCOMPARE(degrees.isEmpty(), std::optional<bool>(true));
         // Degree values keep their blanks; Kannada glyph codes go in unchanged.
         const QString kannada = QString::fromLatin1("\xC9\xE6'a");
         auto outcome = degrees.insert(QStringLiteral(" bsp "), {QStringLiteral(" B.Sc "), kannada, QStringLiteral("Physics"),
@@ -32,6 +33,7 @@ private slots:
         QVERIFY2(outcome.ok(), qPrintable(outcome.message + outcome.error.text()));
         QCOMPARE(queryRows(tdb.db(), kDegrees),
                  QStringList{QStringLiteral("BSP| B.Sc |") + kannada + QStringLiteral("|Physics||C1|E1|T|<null>")});
+        QCOMPARE(degrees.isEmpty(), std::optional<bool>(false));
 
         // Convocation values are trimmed on insert.
         const MasterRecordStore convocations(tdb.db(), RecordTable::convocation());
@@ -108,6 +110,8 @@ private slots:
             outcome = store.remove(code);
         QCOMPARE(int(outcome.result), int(MasterRecordStore::Result::Refused));
         QCOMPARE(outcome.message, message);
+        // Only the row changed meanwhile is to be opened again.
+        QCOMPARE(outcome.changedElsewhere, action == QLatin1String("update stale"));
         QCOMPARE(queryRows(tdb.db(), kDegrees), before);
     }
 

@@ -1,4 +1,5 @@
 #include "CandidateRows.h"
+#include "masters/QueryRows.h"
 #include "platform/db/DbConnection.h"
 #include "students/CandidateRecordStore.h"
 #include "support/TestDataFolder.h"
@@ -471,58 +472,95 @@ private slots:
         QVERIFY(serials.contains(QStringLiteral("%1").arg(workers * rounds, 5, 10, QLatin1Char('0'))));
     }
 
-    // Certified rows: only the administrator's certificate number and active flag get through.
+    // Certified rows: only the administrator's certificate number and active flag get through,
+    // and a save that changes neither writes nothing at all (no serial, no word learned).
     void certifiedRow_data()
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("certNo"); // stored afterwards
-        QTest::addColumn<QString>("active"); // stored afterwards
-        QTest::addColumn<QString>("serial"); // stored afterwards
+        QTest::addColumn<QString>("storedActive");
+        QTest::addColumn<QString>("typedCertNo");
+        QTest::addColumn<QString>("certNo");  // stored afterwards
+        QTest::addColumn<QString>("active");  // stored afterwards
+        QTest::addColumn<QString>("serial");  // stored afterwards
+        QTest::addColumn<QStringList>("library"); // afterwards
         for (const QString &backend : TestDatabase::backends()) {
             const QByteArray b = backend.toUtf8();
-            QTest::addRow("%s operator", b.constData()) << backend << "OPER"
-                                                        << "CN1"
-                                                        << "F"
-                                                        << "<null>";
-            QTest::addRow("%s Admin is not ADMIN", b.constData()) << backend << "Admin"
-                                                                  << "CN1"
-                                                                  << "F"
-                                                                  << "<null>";
-            QTest::addRow("%s ADMIN", b.constData()) << backend << "ADMIN"
-                                                     << ""
-                                                     << "T"
-                                                     << "00001";
+            QTest::addRow("%s operator", b.constData())
+                << backend << "OPER" << "F" << " " << "CN1" << "F" << "<null>" << QStringList();
+            QTest::addRow("%s Admin is not ADMIN", b.constData())
+                << backend << "Admin" << "F" << " " << "CN1" << "F" << "<null>" << QStringList();
+            QTest::addRow("%s operator of an active row", b.constData())
+                << backend << "OPER" << "T" << " " << "CN1" << "T" << "<null>" << QStringList();
+            QTest::addRow("%s ADMIN empties the number", b.constData())
+                << backend << "ADMIN" << "F" << " " << "" << "T" << "00001" << QStringList{"NEW=n"};
+            QTest::addRow("%s ADMIN activates", b.constData())
+                << backend << "ADMIN" << "F" << "CN1" << "CN1" << "T" << "00001" << QStringList{"NEW=n"};
+            QTest::addRow("%s ADMIN changes nothing", b.constData())
+                << backend << "ADMIN" << "T" << "CN1 " << "CN1" << "T" << "<null>" << QStringList();
         }
     }
     void certifiedRow()
     {
         QFETCH(QString, backend);
         QFETCH(QString, user);
+        QFETCH(QString, storedActive);
+        QFETCH(QString, typedCertNo);
         QFETCH(QString, certNo);
         QFETCH(QString, active);
         QFETCH(QString, serial);
+        QFETCH(QStringList, library);
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"),
                                         .name = QStringLiteral("OLD"),
                                         .certNo = QStringLiteral("CN1"),
-                                        .active = QStringLiteral("F")}));
+                                        .active = storedActive}));
+        const QString row = QStringLiteral("SELECT * FROM convo");
+        const QStringList before = queryRows(tdb.db(), row);
         CandidateRecordStore store(tdb.db(), user, QStringLiteral("C1"));
         CandidateRecord record = recordOf(QStringLiteral("R1"), QStringLiteral("T"));
         record.name = QStringLiteral("NEW");
         record.nameKan = QStringLiteral("n");
-        record.certNo = QStringLiteral(" ");
+        record.certNo = typedCertNo;
         const CandidateSaveResult result = updateOpened(store, tdb.db(), record);
         QVERIFY2(result.ok, qPrintable(result.error.text()));
         QVERIFY(result.certified);
-        QCOMPARE(result.adminWritten, user == QLatin1String("ADMIN"));
+        QCOMPARE(result.adminWritten, certNo != QLatin1String("CN1") || active != storedActive);
+        QCOMPARE(result.serial, serial == QLatin1String("<null>") ? QString() : serial);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")), QStringLiteral("OLD"));
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fcertno"), QStringLiteral("R1")), certNo);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("factive"), QStringLiteral("R1")), active);
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), QStringLiteral("R1")), serial);
-        // The words are learned all the same.
-        QCOMPARE(libraryPairs(tdb.db()), QStringList{QStringLiteral("NEW=n")});
+        QCOMPARE(libraryPairs(tdb.db()), library);
+        if (!result.adminWritten)
+            QCOMPARE(queryRows(tdb.db(), row), before);
+    }
+
+    // The row a window opens again after a refused save: the register number's row of that
+    // degree as stored now.
+    void readsOneDegreeRow_data() { TestDatabase::addBackendColumn(); }
+    void readsOneDegreeRow()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("A"), .degree = QStringLiteral("BSC")}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("B"), .degree = QStringLiteral("MSC")}));
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .convocation = QStringLiteral("C2"),
+                                        .name = QStringLiteral("C"), .degree = QStringLiteral("MSC")}));
+        const CandidateRecordStore store(tdb.db(), QStringLiteral("OPER"), QStringLiteral("C1"));
+        QSqlError error;
+        std::optional<QSqlRecord> row = store.read(QStringLiteral(" r1"), QStringLiteral("msc "), &error);
+        QVERIFY(row);
+        QCOMPARE(row->value(QStringLiteral("fname")).toString(), QStringLiteral("B"));
+        QCOMPARE(tdb.executeElsewhere(QStringLiteral("UPDATE convo SET fname = 'D' WHERE fdegree = 'MSC' AND fconvocode = 'C1'")),
+                 QString());
+        row = store.read(QStringLiteral("R1"), QStringLiteral("MSC"), &error);
+        QVERIFY(row);
+        QCOMPARE(row->value(QStringLiteral("fname")).toString(), QStringLiteral("D"));
+        QVERIFY(!store.read(QStringLiteral("R1"), QStringLiteral("BCOM"), &error));
+        QVERIFY(!error.isValid());
     }
 
     void learnsWords_data()

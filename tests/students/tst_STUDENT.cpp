@@ -1,3 +1,4 @@
+#include "masters/QueryRows.h"
 #include "platform/db/Sql.h"
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
@@ -495,21 +496,29 @@ private slots:
     }
 
     // Another connection writes the open row before F6 (a print run's certificate number, another
-    // operator's save): the save writes nothing and says why; opened again, the row saves.
+    // operator's save): the save writes nothing and says why; the next opening of the row reads
+    // it as stored now, and the edit redone there is saved.
     void staleSaveWritesNothing_data()
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("column"); // written by the other connection
+        QTest::addColumn<int>("field");      // that column's field
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("father"); // after the save of the row opened again
+        QTest::addColumn<bool>("typedRegNo"); // the edit opened the row by its Reg. No., else from the browse
+        QTest::addColumn<QString>("reopen");  // how the operator opens the row again
+        QTest::addColumn<QString>("father");  // after the save of the row opened again
         for (const QString &backend : TestDatabase::backends()) {
             const QByteArray b = backend.toUtf8();
-            // Printed now, the row keeps its columns but for the administrator's two.
-            QTest::addRow("%s ADMIN after a print", b.constData())
-                << backend << "ADMIN" << "fcertno" << "A000021" << "<null>";
-            QTest::addRow("%s operator after an edit", b.constData())
-                << backend << "OPER" << "fmotname" << "SITA" << "RAMAPPA";
+            for (const char *reopen : {"Reg. No. left", "F6 in the Reg. No.", "cancel and edit"}) {
+                // Printed now, the row keeps its columns but for the administrator's two.
+                QTest::addRow("%s ADMIN after a print, %s", b.constData(), reopen)
+                    << backend << "ADMIN" << "fcertno" << 9 << "A000021" << false << reopen << "<null>";
+                QTest::addRow("%s operator after an edit, %s", b.constData(), reopen)
+                    << backend << "OPER" << "fmotname" << 22 << "SITA" << false << reopen << "RAMAPPA";
+            }
+            QTest::addRow("%s operator after an edit, Reg. No. typed and retyped", b.constData())
+                << backend << "OPER" << "fmotname" << 22 << "SITA" << true << "Reg. No. retyped" << "RAMAPPA";
         }
     }
     void staleSaveWritesNothing()
@@ -517,13 +526,24 @@ private slots:
         QFETCH(QString, backend);
         QFETCH(QString, user);
         QFETCH(QString, column);
+        QFETCH(int, field);
         QFETCH(QString, value);
+        QFETCH(bool, typedRegNo);
+        QFETCH(QString, reopen);
         QFETCH(QString, father);
         Fixture f(user, QStringLiteral("C24"), backend);
         QVERIFY2(f.database.isOpen(), f.database.errorText());
-        f.key(Qt::Key_F8);
-        QCOMPARE(f.text(0)->text(), QStringLiteral("R1"));
-        f.key(Qt::Key_F5);
+        if (typedRegNo) {
+            f.key(Qt::Key_F5);
+            QTRY_COMPARE(QApplication::focusWidget(), f.text(0));
+            f.type(QStringLiteral("R1"));
+            f.key(Qt::Key_Return);
+            QCOMPARE(f.text(1)->text(), QStringLiteral("ANU RAO"));
+        } else {
+            f.key(Qt::Key_F8);
+            QCOMPARE(f.text(0)->text(), QStringLiteral("R1"));
+            f.key(Qt::Key_F5);
+        }
         QCOMPARE(f.database.executeElsewhere(
                      QStringLiteral("update convo set %1 = ? where fregno = 'R1' and fconvocode = 'C24'").arg(column),
                      {value}),
@@ -536,17 +556,77 @@ private slots:
         QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
         QCOMPARE(f.column(column.toLatin1().constData(), QStringLiteral("R1")), value);
         QCOMPARE(f.column("ffatname", QStringLiteral("R1")), QStringLiteral("<null>"));
+        // What was typed stays in view until the row is opened again from its Reg. No.
+        QCOMPARE(f.text(20)->text(), QStringLiteral("RAMAPPA"));
+        QVERIFY(f.text(0)->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), f.text(0));
 
-        f.dialogs.answer(MsgAnswer::Yes);
-        f.key(Qt::Key_F11);
-        f.key(Qt::Key_F8);
-        f.key(Qt::Key_F5);
+        f.dialogs.clearShown();
+        if (reopen == QLatin1String("Reg. No. left")) {
+            f.key(Qt::Key_Return);
+        } else if (reopen == QLatin1String("Reg. No. retyped")) {
+            f.text(0)->clear();
+            f.type(QStringLiteral("r1"));
+            f.key(Qt::Key_Return);
+        } else if (reopen == QLatin1String("F6 in the Reg. No.")) {
+            f.key(Qt::Key_F6); // shows the row as stored now and saves nothing yet
+        } else {
+            f.dialogs.answer(MsgAnswer::Yes);
+            f.key(Qt::Key_F11);
+            f.key(Qt::Key_F8);
+            f.key(Qt::Key_F5);
+        }
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(f.text(0)->text(), QStringLiteral("R1"));
+        QCOMPARE(f.text(field)->text(), value);
+        QCOMPARE(f.text(20)->text(), QString());
+        QCOMPARE(f.column("ffatname", QStringLiteral("R1")), QStringLiteral("<null>"));
+
+        f.dialogs.clearShown();
         f.text(20)->setText(QStringLiteral("RAMAPPA"));
         f.focus(6);
         f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().filter(QStringLiteral("another operator")), QStringList());
         QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(f.column("ffatname", QStringLiteral("R1")), father);
         QCOMPARE(f.column(column.toLatin1().constData(), QStringLiteral("R1")), value);
+        QVERIFY(f.dialogs.allUsed());
+    }
+
+    // F6 on a printed candidate with nothing changed says so and writes nothing: no serial, no
+    // user, no learned word.
+    void printedCandidateUnchangedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("user");
+        for (const QString &backend : TestDatabase::backends()) {
+            for (const char *user : {"ADMIN", "OPER"})
+                QTest::addRow("%s %s", qPrintable(backend), user) << backend << user;
+        }
+    }
+    void printedCandidateUnchangedWritesNothing()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, user);
+        Fixture f(user, QStringLiteral("C24"), backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        // R3 is printed, active and has no serial (activated before serials were drawn).
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("update convo set fprintord = null where fregno = 'R3'")));
+        f.session.gNavRs = CandidateRecordStore(f.database.db(), user, QStringLiteral("C24")).navigation(nullptr);
+        const QString row = QStringLiteral("select * from convo where fregno = 'R3'");
+        const QStringList before = queryRows(f.database.db(), row);
+        const QStringList library = queryRows(f.database.db(), QStringLiteral("select * from kanlib"));
+        f.key(Qt::Key_F8);
+        f.key(Qt::Key_F3);
+        QCOMPARE(f.text(0)->text(), QStringLiteral("R3"));
+        f.key(Qt::Key_F5);
+        f.focus(6);
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"The certificate of Reg. No. R3 is printed; the record was not changed."});
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(queryRows(f.database.db(), row), before);
+        QCOMPARE(queryRows(f.database.db(), QStringLiteral("select * from kanlib")), library);
     }
 
     // A candidate with a BSC and an MSC row: the edit of the row the browse stands on changes

@@ -226,6 +226,18 @@ void DetailRecordForm::CmdSave_Click()
     restoreToolbar();
 }
 
+void DetailRecordForm::refuseStaleSave(const QString &message)
+{
+    showMessage(message);
+    FormError requery;
+    openNavigation(requery);
+    forgetOpenedRow();
+    if (QLineEdit *key = text(0)) {
+        key->setEnabled(true);
+        key->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void DetailRecordForm::cmdCancel_Click()
 {
     restoreToolbar();

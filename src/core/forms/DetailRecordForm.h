@@ -65,6 +65,14 @@ protected:
     // or with no cause when the member has shown its own refusal.
     virtual bool saveRecord(QSqlError *error) = 0;
 
+    // For saveRecord, when the row was changed by another operator since it was opened: shows
+    // why, reads the browse rows again, forgets the row as opened and opens the key field, so
+    // that the next opening (leaving the key, F6 there, or cancel and edit) reads the row as
+    // stored now. What was typed stays in view until then; a save before it is refused again.
+    void refuseStaleSave(const QString &message);
+    // Forgets the row as the window opened it, so that its next opening by key reads it again.
+    virtual void forgetOpenedRow() {}
+
     // The key hint of the mode for panel 2 after a record is shown.
     void showModeKeys();
     void setFrameEnabled(bool enabled);

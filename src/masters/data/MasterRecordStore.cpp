@@ -105,6 +105,14 @@ std::optional<QSqlRecord> MasterRecordStore::find(const QString &code, QSqlError
     return query.record();
 }
 
+std::optional<bool> MasterRecordStore::isEmpty(QSqlError *error) const
+{
+    const auto rows = Sql::scalar(m_db, QStringLiteral("select count(*) from %1").arg(m_table.table), {}, error);
+    if (!rows)
+        return std::nullopt;
+    return rows->toInt() == 0;
+}
+
 QStringList MasterRecordStore::values(const QSqlRecord &row) const
 {
     QStringList out;
@@ -210,10 +218,13 @@ MasterRecordStore::Outcome MasterRecordStore::update(const QString &typedCode, c
                                           bound + compared, &error);
     if (changed < 0)
         return failed(error);
-    if (changed != *rows)
-        return refused(QStringLiteral("Code %1 was changed by another operator since it was opened: nothing was "
-                                      "saved. Open it again.")
-                           .arg(code));
+    if (changed != *rows) {
+        Outcome stale = refused(QStringLiteral("Code %1 was changed by another operator since it was opened: nothing "
+                                               "was saved. Open it again.")
+                                    .arg(code));
+        stale.changedElsewhere = true;
+        return stale;
+    }
     if (!transaction.commit())
         return failed(transaction.error());
     return {};

@@ -50,6 +50,8 @@ public:
     std::shared_ptr<NavRecordset> navigation(QSqlError *error = nullptr) const;
     // The first row holding the code; nothing when there is none or on failure (then *error is set).
     std::optional<QSqlRecord> find(const QString &code, QSqlError *error = nullptr) const;
+    // Whether the table holds no row; nothing on failure (then *error is set).
+    std::optional<bool> isEmpty(QSqlError *error = nullptr) const;
     // The column values of a row in column order, a null column as an empty text.
     QStringList values(const QSqlRecord &row) const;
 
@@ -59,6 +61,8 @@ public:
         Result result = Result::Done;
         QString message; // the refusal, shown as it is
         QSqlError error; // the database's error
+        // An update refused because the row no longer holds what the window opened.
+        bool changedElsewhere = false;
         bool ok() const { return result == Result::Done; }
     };
 

@@ -26,20 +26,13 @@ MASCLASS::MASCLASS(QWidget *parent) : MasterRecordForm(classSpec(), RecordTable:
     afterAppearance();
 }
 
-void MASCLASS::withholdAdd()
-{
-    if (CommandHost *h = host())
-        h->setCommandEnabled(QStringLiteral("add"), false);
-}
-
 void MASCLASS::restoreToolbar()
 {
     MasterRecordForm::restoreToolbar();
-    withholdAdd();
-}
-
-void MASCLASS::DeleteRecord()
-{
-    MasterRecordForm::DeleteRecord();
-    withholdAdd();
+    // A table that cannot be read offers no add either.
+    const std::optional<bool> empty = store().isEmpty();
+    if (empty && *empty)
+        return;
+    if (CommandHost *h = host())
+        h->setCommandEnabled(QStringLiteral("add"), false);
 }

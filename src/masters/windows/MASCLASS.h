@@ -3,7 +3,8 @@
 #include "MasterRecordForm.h"
 
 // "Class . . .": the classes of pass with their descriptions in English and Kannada. Classes
-// arrive with the imports; here they are corrected, so browse mode offers no add.
+// mostly arrive with the imports and are corrected here, so browse mode offers add only while
+// the table is empty (the first class) and after a delete, until the next return to browse.
 class MASCLASS : public MasterRecordForm
 {
     Q_OBJECT
@@ -13,8 +14,4 @@ public:
 
 protected:
     void restoreToolbar() override;
-    void DeleteRecord() override;
-
-private:
-    void withholdAdd();
 };

@@ -140,6 +140,12 @@ void MasterRecordForm::restoreToolbar()
     DetailRecordForm::restoreToolbar();
 }
 
+void MasterRecordForm::forgetOpenedRow()
+{
+    // The row as opened stays the one a save compares with until the code opens it again.
+    m_loadedCode.clear();
+}
+
 void MasterRecordForm::DeleteRecord()
 {
     m_loadedCode.clear();
@@ -165,22 +171,17 @@ MasterRecordStore::Outcome MasterRecordForm::write() const
 bool MasterRecordForm::saveRecord(QSqlError *error)
 {
     const MasterRecordStore::Outcome outcome = write();
-    if (outcome.result == MasterRecordStore::Result::Refused) {
-        report(outcome); // a plain message; the save shows database errors
+    if (outcome.changedElsewhere) {
+        refuseStaleSave(outcome.message);
+    } else if (outcome.result == MasterRecordStore::Result::Refused) {
+        // A plain message; the save shows database errors.
+        MsgBox(outcome.message, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         // A row changed or removed meanwhile opens as it is now once the browse rows are read again.
         FormError requery;
         openNavigation(requery);
     } else if (!outcome.ok() && error)
         *error = outcome.error;
     return outcome.ok();
-}
-
-void MasterRecordForm::report(const MasterRecordStore::Outcome &outcome)
-{
-    if (outcome.result == MasterRecordStore::Result::Refused)
-        MsgBox(outcome.message, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
-    else
-        MsgBox(saveErrorText(outcome.error));
 }
 
 bool MasterRecordForm::codeLeft()
@@ -225,18 +226,12 @@ void MasterRecordForm::lookUp()
 void MasterRecordForm::deleteTypedCode()
 {
     // Nothing was looked up: back to browse without a change.
-    if (m_loadedCode.isEmpty()
-        || MsgBox(QStringLiteral("Confirm deletion"), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete"))
-               != MsgAnswer::Yes) {
+    if (m_loadedCode.isEmpty() || MasterRecordStore::storedCode(text(0)->text()) != m_loadedCode) {
         restoreToolbar();
         return;
     }
-    const MasterRecordStore::Outcome outcome = store().remove(m_loadedCode);
-    if (!outcome.ok())
-        report(outcome);
-    FormError requery;
-    openNavigation(requery);
-    restoreToolbar();
+    // The looked-up row is deleted as a shown one is, and the delete ends the same way.
+    DeleteRecord();
 }
 
 bool MasterRecordForm::checkBeforeSave()
@@ -245,11 +240,15 @@ bool MasterRecordForm::checkBeforeSave()
     QLineEdit *code = text(0);
     // A code still being typed, or changed after its row was loaded, is checked as if left.
     const bool looksUp = mode == kEdit || mode == kDelete;
+    const QString loaded = m_loadedCode;
     if (code->isEnabled() && !code->text().trimmed().isEmpty()
         && (QApplication::focusWidget() == code || looksUp) && !codeLeft()) {
         code->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // A row the code has just opened is shown before anything is saved over it.
+    if (mode == kEdit && m_loadedCode != loaded)
+        return false;
     if (mode == kDelete) {
         deleteTypedCode();
         return false;

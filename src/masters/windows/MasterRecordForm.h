@@ -55,6 +55,7 @@ protected:
     void showRow(const NavRecordset &rs) override;
     void prepareEdit() override;
     void restoreToolbar() override;
+    void forgetOpenedRow() override;
     void DeleteRecord() override;
     bool deleteRecord(QSqlError *error) override;
     // A code still being typed is checked first; in delete mode the save is the deletion.
@@ -65,10 +66,9 @@ private:
     // The code field's check when the focus leaves it forwards; false keeps the focus there.
     bool codeLeft();
     void lookUp();
-    // Deletes the code typed after "delete" once confirmed.
+    // Deletes the code typed after "delete" once confirmed, as a delete of a shown row.
     void deleteTypedCode();
     MasterRecordStore::Outcome write() const;
-    void report(const MasterRecordStore::Outcome &outcome);
 
     MasterFormSpec m_spec;
     const RecordTable &m_table;
