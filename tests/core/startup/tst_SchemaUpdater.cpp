@@ -114,7 +114,7 @@ private slots:
         for (const QString &table : Schema::tableNames())
             QCOMPARE(columnCount(db, table), int(Schema::columns(table).size()));
         QVERIFY(SchemaUpdater::storeVersion(db, ProgramVersion::text()));
-        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.4"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), QStringLiteral("3.3.5"));
         QCOMPARE(Sql::scalar(db, QStringLiteral("select funitcode from control"))->toString(), QStringLiteral("9999"));
 
         const SchemaUpdateResult second = SchemaUpdater::update(db);
