@@ -17,7 +17,7 @@ namespace {
 bool firstRow(const QSqlDatabase &db, QSqlRecord *row, QString *error)
 {
     QSqlQuery query(db);
-    if (!Sql::exec(query, QStringLiteral("select * from control"))) {
+    if (!query.exec(QStringLiteral("select * from control"))) {
         if (error)
             *error = Sql::failure(query).text();
         return false;

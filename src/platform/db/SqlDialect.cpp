@@ -14,6 +14,18 @@ QSqlError identifierError(const QString &name)
     return QSqlError(QStringLiteral("Not a plain name: %1").arg(name), QString(), QSqlError::StatementError);
 }
 
+// Runs BEGIN or COMMIT as a statement, so its error keeps SQLite's code (5 when another
+// connection holds the file); the transaction reports a loss, so this does not.
+bool transactionStatement(const QSqlDatabase &db, const QString &sql, QSqlError *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError();
+    return false;
+}
+
 // Begins or commits through Qt's driver; its error in *error.
 bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)(), QSqlError *error)
 {
@@ -141,18 +153,12 @@ public:
 
     bool beginWriting(const QSqlDatabase &db, QSqlError *error) const override
     {
-        return Sql::execute(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error);
+        return transactionStatement(db, QStringLiteral("BEGIN IMMEDIATE"), error);
     }
 
     bool commit(const QSqlDatabase &db, QSqlError *error) const override
     {
-        // Run as a statement: its error keeps SQLite's code (5 when a reader holds the file).
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("COMMIT")))
-            return true;
-        if (error)
-            *error = query.lastError();
-        return false;
+        return transactionStatement(db, QStringLiteral("COMMIT"), error);
     }
 
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
