@@ -168,10 +168,12 @@ private slots:
             m_tdb->makeSessionConnection();
         }
         const QSqlDatabase db = m_tdb->db();
-        QVERIFY(addCandidate(db, {.regNo = "R1", .name = "Rama Rao", .nameKan = updateLibrary ? QStringLiteral("k1 k3") : QStringLiteral("")}));
+        QVERIFY(addCandidate(db, {.regNo = "R1",
+                                  .name = "Rama Rao",
+                                  .nameKan = updateLibrary ? QStringLiteral("k1 k3") : QStringLiteral("")}));
         if (!updateLibrary)
-            QVERIFY(addWordPair(db, QStringLiteral("RAMA"), QStringLiteral("k1"))
-                    && addWordPair(db, QStringLiteral("RAO"), QStringLiteral("k3")));
+            QVERIFY(addWordPair(db, QStringLiteral("RAMA"), QStringLiteral("k1")) &&
+                    addWordPair(db, QStringLiteral("RAO"), QStringLiteral("k3")));
         const QStringList libraryBefore = libraryPairs(db);
         QVERIFY(HeldDatabase::waitBriefly(db));
         {
@@ -182,9 +184,9 @@ private slots:
         const bool postgres = m_tdb->isPostgres();
         const QString shown = m_bench.dialogs->lastText();
         QCOMPARE(m_bench.dialogs->texts().size(), 1);
-        QVERIFY2(shown.startsWith(postgres ? QStringLiteral("55P03 ") : QStringLiteral("5 "))
-                     && shown.contains(postgres ? QStringLiteral("lock timeout") : QStringLiteral("database is locked"))
-                     && shown.endsWith(QStringLiteral("\rNothing of this run was written.")),
+        QVERIFY2(shown.startsWith(postgres ? QStringLiteral("55P03 ") : QStringLiteral("5 ")) &&
+                     shown.contains(postgres ? QStringLiteral("lock timeout") : QStringLiteral("database is locked")) &&
+                     shown.endsWith(QStringLiteral("\rNothing of this run was written.")),
                  qPrintable(shown));
         QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")),
                  updateLibrary ? QStringLiteral("k1 k3") : QStringLiteral(""));

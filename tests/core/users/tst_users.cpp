@@ -359,8 +359,8 @@ private slots:
             f.key(Qt::Key_F6);
             const QStringList texts = f.dialogs.texts();
             QCOMPARE(texts.size(), 1);
-            QVERIFY2(texts.first().startsWith(QLatin1Char(' ') + code + QStringLiteral("  "))
-                         && texts.first().contains(text, Qt::CaseInsensitive),
+            QVERIFY2(texts.first().startsWith(QLatin1Char(' ') + code + QStringLiteral("  ")) &&
+                         texts.first().contains(text, Qt::CaseInsensitive),
                      qPrintable(texts.first()));
             typingKept();
         }
