@@ -267,8 +267,10 @@ QString KannadaNameRun::closingMessage(const Result &result)
 
 QString KannadaNameRun::errorMessage(const QSqlError &error)
 {
+    // The run is one transaction: whatever stopped it, no name and no word stays.
+    const QString nothingWritten = QStringLiteral("\rNothing of this run was written.");
     const QString description = Sql::errorDescription(error);
     if (description.contains(QLatin1String("Item Cannot be found")))
-        return QStringLiteral("Some field is missing from CNV file");
-    return Sql::errorMessage(error, QStringLiteral(" "));
+        return QStringLiteral("Some field is missing from CNV file") + nothingWritten;
+    return Sql::errorMessage(error, QStringLiteral(" ")) + nothingWritten;
 }

@@ -43,6 +43,6 @@ public:
 
     // The closing message of a finished run: success, and the candidates skipped, if any.
     static QString closingMessage(const Result &result);
-    // The message for a failed run.
+    // The message for a failed run: the cause with its code, and that nothing was written.
     static QString errorMessage(const QSqlError &error);
 };

@@ -1,6 +1,7 @@
 #include "CandidateRows.h"
 #include "core/session/Session.h"
 #include "students/UPDKANNAME.h"
+#include "support/HeldDatabase.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
 
@@ -141,6 +142,60 @@ private slots:
         QCOMPARE(m_bench.dialogs->shown().first().icon, MsgIcon::Exclamation);
         QVERIFY(m_window && m_window->isVisible());
         QVERIFY(m_window->cmd(1)->isEnabled());
+    }
+
+    // Another program holds the table the run writes: the box gives the database's code and text
+    // and says that nothing was written; the run started again once it is free writes.
+    void refusedRunSaysNothingWasWritten_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("updateLibrary");
+        QTest::addColumn<QString>("table");
+        for (const QString &backend : TestDatabase::backends()) {
+            QTest::addRow("fill %s", qPrintable(backend)) << backend << false << "convo";
+            QTest::addRow("build %s", qPrintable(backend)) << backend << true << "kanlib";
+        }
+    }
+    void refusedRunSaysNothingWasWritten()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, updateLibrary);
+        QFETCH(QString, table);
+        if (backend != m_tdb->backend()) {
+            Session::current().gConn = QSqlDatabase();
+            m_tdb = std::make_unique<TestDatabase>(backend);
+            QVERIFY2(m_tdb->isOpen(), m_tdb->errorText());
+            m_tdb->makeSessionConnection();
+        }
+        const QSqlDatabase db = m_tdb->db();
+        QVERIFY(addCandidate(db, {.regNo = "R1",
+                                  .name = "Rama Rao",
+                                  .nameKan = updateLibrary ? QStringLiteral("k1 k3") : QStringLiteral("")}));
+        if (!updateLibrary)
+            QVERIFY(addWordPair(db, QStringLiteral("RAMA"), QStringLiteral("k1")) &&
+                    addWordPair(db, QStringLiteral("RAO"), QStringLiteral("k3")));
+        const QStringList libraryBefore = libraryPairs(db);
+        QVERIFY(HeldDatabase::waitBriefly(db));
+        {
+            HeldDatabase other(m_tdb->target(), table);
+            QVERIFY(other.isHeld());
+            upload(updateLibrary);
+        }
+        const bool postgres = m_tdb->isPostgres();
+        const QString shown = m_bench.dialogs->lastText();
+        QCOMPARE(m_bench.dialogs->texts().size(), 1);
+        QVERIFY2(shown.startsWith(postgres ? QStringLiteral("55P03 ") : QStringLiteral("5 ")) &&
+                     shown.contains(postgres ? QStringLiteral("lock timeout") : QStringLiteral("database is locked")) &&
+                     shown.endsWith(QStringLiteral("\rNothing of this run was written.")),
+                 qPrintable(shown));
+        QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")),
+                 updateLibrary ? QStringLiteral("k1 k3") : QStringLiteral(""));
+        QCOMPARE(libraryPairs(db), libraryBefore);
+
+        upload(updateLibrary);
+        QCOMPARE(m_bench.dialogs->lastText(), QStringLiteral("Library Updated Successfully"));
+        QCOMPARE(candidateColumn(db, QStringLiteral("fnamekan"), QStringLiteral("R1")), QStringLiteral("k1 k3"));
+        QCOMPARE(libraryPairs(db), (QStringList{"RAMA=k1", "RAO=k3"}));
     }
 
     // While the run works, neither its button nor "exit" nor a close starts or ends anything.

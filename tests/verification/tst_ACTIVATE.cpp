@@ -1,4 +1,5 @@
 #include "support/GridEntryBench.h"
+#include "support/HeldDatabase.h"
 #include "verification/data/ActivationStore.h"
 #include "verification/windows/ACTIVATE.h"
 #include "verification/windows/VerificationWindows.h"
@@ -95,6 +96,42 @@ private slots:
                                          : QStringList{"T", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"};
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(f.convo("factive", QStringLiteral("R%1").arg(i + 1)), expected.at(i));
+    }
+
+    // Another program holds the candidates: the refusal gives the database's code with its text,
+    // withdraws nobody, and F7 withdraws the range once they are free.
+    void heldDeleteShowsTheCode_data() { TestDatabase::addBackendColumn(); }
+    void heldDeleteShowsTheCode()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        QVERIFY(f.form);
+        QVERIFY(HeldDatabase::waitBriefly(f.database.db()));
+        const auto withdraw = [&f] {
+            f.dialogs.answer(MsgAnswer::Yes);
+            f.enter(Qt::Key_F7, {QStringLiteral("BCOM"), QStringLiteral("00"), QString()});
+            QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        };
+        {
+            HeldDatabase other(f.database.target(), QStringLiteral("convo"));
+            QVERIFY(other.isHeld());
+            withdraw();
+        }
+        const QString refusal = f.dialogs.lastText();
+        QCOMPARE(f.dialogs.texts().size(), 2); // the question and the refusal
+        const QString expected = f.database.isPostgres()
+                                     ? QStringLiteral(" 55P03  ERROR:  canceling statement due to lock timeout")
+                                     : QStringLiteral(" 5  database is locked");
+        QVERIFY2(refusal.startsWith(expected), qPrintable(refusal));
+        QCOMPARE(f.convo("factive", "R1"), QStringLiteral("T"));
+        QCOMPARE(f.convo("factive", "R2"), QStringLiteral("<null>"));
+
+        f.dialogs.clearShown();
+        withdraw();
+        QCOMPARE(f.dialogs.texts(), QStringList{"Confirm Deletion"});
+        QCOMPARE(f.convo("factive", "R1"), QStringLiteral("F"));
+        QCOMPARE(f.convo("factive", "R2"), QStringLiteral("F"));
     }
 
     void typedNumbersKeepToTheDegreesFeePaidCandidates()

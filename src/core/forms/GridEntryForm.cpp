@@ -462,7 +462,7 @@ void GridEntryForm::groupChosen()
     QSqlError error;
     const bool exists = groupExists(error);
     if (error.isValid()) {
-        warn(Sql::errorDescription(error));
+        warn(DetailRecordForm::saveErrorText(error));
         return;
     }
     if (exists)
@@ -476,7 +476,7 @@ void GridEntryForm::loadGroup(const QString &tag)
     QSqlError error;
     const std::optional<GridEntryGroup> group = listGroup(error);
     if (!group) {
-        MsgBox(Sql::errorDescription(error), MsgButtons::Ok, MsgIcon::Critical, kMessage);
+        MsgBox(DetailRecordForm::saveErrorText(error), MsgButtons::Ok, MsgIcon::Critical, kMessage);
         setStatusPanel(1, {});
         return;
     }
@@ -603,7 +603,7 @@ void GridEntryForm::DeleteRecord()
     const GridEntryOutcome outcome = deleteGroup();
     if (!outcome.ok) {
         restoreToolbar();
-        warn(Sql::errorDescription(outcome.error));
+        warn(DetailRecordForm::saveErrorText(outcome.error));
         return;
     }
     ClearForm(this);
@@ -668,7 +668,7 @@ GridEntryForm::RegNoCheck GridEntryForm::checkTypedRegNo(int row, RegNoLookup &f
         return RegNoCheck::Kept;
     found = lookUpRegNo(regNo);
     if (!found.ok) {
-        MsgBox(Sql::errorDescription(found.error));
+        MsgBox(DetailRecordForm::saveErrorText(found.error));
         return RegNoCheck::Refused;
     }
     if (!found.found) {

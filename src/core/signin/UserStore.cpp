@@ -130,6 +130,7 @@ bool UserStore::updateRights(const QString &name, const QString &section, const 
                              const UserRow &opened)
 {
     const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("") : value; };
+    m_changedSinceOpened = false;
     Transaction transaction(m_db);
     // Written only over the section and rights the window opened.
     const int changed = Sql::executeCount(m_db,
@@ -144,6 +145,7 @@ bool UserStore::updateRights(const QString &name, const QString &section, const 
         std::optional<UserRow> now;
         if (!readUser(name, QString(), &now))
             return false;
+        m_changedSinceOpened = true;
         m_error = QSqlError(QString(), QStringLiteral("The user ") + name +
                                            (now ? QStringLiteral(" was changed by another user since it was opened: "
                                                                  "nothing was saved. Open it again.")

@@ -51,6 +51,9 @@ public:
     // Change a user's section and rights; an error when no such user is left, or when the row
     // no longer holds the section and rights of opened (as findUserRights() read it).
     bool updateRights(const QString &name, const QString &section, const QString &permission, const UserRow &opened);
+    // After a refused updateRights(): true when the user was changed or removed since it was
+    // opened (the window opens it again), false when the database refused the statement.
+    bool changedSinceOpened() const { return m_changedSinceOpened; }
     // Remove a user; an error when no such user is left.
     bool deleteUser(const QString &name);
 
@@ -66,4 +69,5 @@ private:
 
     QSqlDatabase m_db;
     QSqlError m_error;
+    bool m_changedSinceOpened = false;
 };

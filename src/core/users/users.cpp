@@ -1,6 +1,7 @@
 #include "users.h"
 
 #include "core/admin/ApplyAppearance.h"
+#include "core/forms/DetailRecordForm.h"
 #include "core/forms/FieldKeyHandlers.h"
 #include "core/forms/FormRoutines.h"
 #include "core/session/CommandHost.h"
@@ -204,7 +205,7 @@ bool users::loadUser(const QString &name)
     UserStore store(session().gConn);
     std::optional<UserRow> user;
     if (!store.findUserRights(name, &user)) {
-        showError(Sql::errorDescription(store.error()));
+        showError(DetailRecordForm::saveErrorText(store.error()));
         return false;
     }
     if (!user) {
@@ -301,8 +302,15 @@ void users::CmdSave_Click()
                                    UserRow{name, QString(), m_openedPermission, m_openedSection});
     QApplication::restoreOverrideCursor();
     if (!saved) {
-        showError(Sql::errorDescription(store.error()));
-        restoreToolbar();
+        setStatusPanel(1, QString());
+        if (mode == kEdit && store.changedSinceOpened()) {
+            // Only the user opened again, as stored now, can be edited.
+            showError(Sql::errorDescription(store.error()));
+            restoreToolbar();
+            return;
+        }
+        // Nothing was stored: the mode and everything typed stay for another F6.
+        showError(DetailRecordForm::saveErrorText(store.error()));
         return;
     }
     FormError requery;

@@ -3,6 +3,7 @@
 #include "core/forms/frmHLPItem.h"
 #include "core/users/RightsTree.h"
 #include "core/users/users.h"
+#include "support/HeldDatabase.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -286,6 +287,99 @@ private slots:
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("No records found."));
         QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
         QVERIFY(f.form->text(0)->text().isEmpty());
+    }
+
+    // A save the database refuses (another program holds it) is an ordinary error: the box gives
+    // the database's code and text, the window keeps its mode and everything typed, and F6 saves
+    // once the database is free.
+    void refusedSaveKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("adding"); // else editing CLERK
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        for (const QString &backend : TestDatabase::backends()) {
+            const bool postgres = backend == QLatin1String("postgres");
+            const QString code = postgres ? QStringLiteral("55P03") : QStringLiteral("5");
+            const QString text = postgres ? QStringLiteral("lock timeout") : QStringLiteral("database is locked");
+            for (const bool adding : {true, false})
+                QTest::addRow("%s %s", adding ? "F4" : "F5", qPrintable(backend)) << backend << adding << code << text;
+        }
+    }
+    void refusedSaveKeepsWhatWasTyped()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, adding);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        Fixture f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        const QString hash = UserPassword::hash(QStringLiteral("PW"));
+        if (!adding)
+            f.addUser(QStringLiteral("CLERK"), hash, QStringLiteral("N21*"), QStringLiteral("OLD"));
+        QVERIFY2(f.open(), f.database.errorText());
+        QVERIFY(HeldDatabase::waitBriefly(f.database.db()));
+
+        if (adding) {
+            f.key(Qt::Key_F4);
+            f.type(f.form->text(0), QStringLiteral("clerk"));
+            f.type(f.form->text(6), QStringLiteral("exams"));
+            f.type(f.form->password(), QStringLiteral("Secret1"));
+            f.type(f.form->confirmation(), QStringLiteral("Secret1"));
+        } else {
+            f.key(Qt::Key_F8);
+            f.key(Qt::Key_F3);
+            f.key(Qt::Key_F5);
+            QTRY_COMPARE(QApplication::focusWidget(), f.form->tvwoptions(0));
+            f.form->text(6)->setFocus(Qt::OtherFocusReason);
+            f.settle(); // the box selects what it holds
+            f.type(f.form->text(6), QStringLiteral("exams"));
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), f.form->tvwoptions(0));
+        f.check(QStringLiteral("N11"));
+        const QString mode = f.form->FormMode();
+        const QString rights = f.form->rightsTree().rightsString();
+        QCOMPARE(rights, adding ? QStringLiteral("N1*N11*") : QStringLiteral("N1*N11*N21*"));
+
+        const auto typingKept = [&] {
+            QCOMPARE(f.form->FormMode(), mode);
+            QCOMPARE(f.form->text(0)->text(), QStringLiteral("CLERK"));
+            QCOMPARE(f.form->text(6)->text(), QStringLiteral("EXAMS"));
+            QCOMPARE(f.form->rightsTree().rightsString(), rights);
+            QVERIFY(f.form->frameBox(1)->isEnabled());
+            if (adding) {
+                QCOMPARE(f.form->password()->text(), QStringLiteral("Secret1"));
+                QCOMPARE(f.form->confirmation()->text(), QStringLiteral("Secret1"));
+                QVERIFY(f.form->password()->isVisible());
+            }
+        };
+        {
+            HeldDatabase other(f.database.target(), QStringLiteral("masuser"));
+            QVERIFY(other.isHeld());
+            f.key(Qt::Key_F6);
+            const QStringList texts = f.dialogs.texts();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().startsWith(QLatin1Char(' ') + code + QStringLiteral("  ")) &&
+                         texts.first().contains(text, Qt::CaseInsensitive),
+                     qPrintable(texts.first()));
+            typingKept();
+        }
+        QCOMPARE(f.userCount(), adding ? 1 : 2);
+        if (!adding)
+            QCOMPARE(f.column(QStringLiteral("CLERK"), "fsection").toString(), QStringLiteral("OLD"));
+        // The same F6 again, with the database free.
+        f.dialogs.clearShown();
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.userCount(), 2);
+        QCOMPARE(f.column(QStringLiteral("CLERK"), "fsection").toString(), QStringLiteral("EXAMS"));
+        QCOMPARE(f.column(QStringLiteral("CLERK"), "fpermission").toString(), rights);
+        const QString stored = f.column(QStringLiteral("CLERK"), "fpasswd").toString();
+        if (adding)
+            QCOMPARE(UserPassword::verify(stored, QStringLiteral("secret1")), UserPassword::Match::Hash);
+        else
+            QCOMPARE(stored, hash);
     }
 
     void lookUpPicksTheUser()
