@@ -30,7 +30,9 @@ QString CodeNameStore::storedName(const QString &name)
 std::optional<QList<CodeName>> CodeNameStore::load(QString *error) const
 {
     QSqlQuery query(m_db);
-    if (!Sql::exec(query, QStringLiteral("select %1, %2 from %3").arg(m_table.codeColumn, m_table.nameColumn, m_table.table))) {
+    // In code order: unordered, PostgreSQL reads a row updated meanwhile last.
+    if (!Sql::exec(query, QStringLiteral("select %1, %2 from %3 order by %1")
+                              .arg(m_table.codeColumn, m_table.nameColumn, m_table.table))) {
         if (error)
             *error = Sql::errorDescription(query.lastError());
         return std::nullopt;

@@ -37,7 +37,7 @@ class CodeNameStore
 public:
     CodeNameStore(const QSqlDatabase &db, const CodeTable &table) : m_db(db), m_table(table) {}
 
-    // Every row in the table's order; nothing on failure (the reason in *error).
+    // Every row in code order; nothing on failure (the reason in *error).
     std::optional<QList<CodeName>> load(QString *error = nullptr) const;
     // The table's rows for the navigation commands; null on failure (the reason in *error).
     std::shared_ptr<NavRecordset> navigation(QSqlError *error) const;
@@ -50,8 +50,8 @@ public:
         QString staleCode; // a loaded row another operator changed or removed since it was loaded
     };
 
-    // Writes every buffer row by its state, codes trimmed and in capitals, names trimmed with
-    // apostrophes as backquotes. Nothing stays written unless every row went in.
+    // Writes the buffer rows added, changed or ticked, codes trimmed and in capitals, names
+    // trimmed with apostrophes as backquotes. Nothing stays written unless every row went in.
     Outcome save(const EditBuffer &buffer) const;
 
     // Opens the buffer again over the rows as stored now: every loaded row as the table holds
