@@ -212,7 +212,7 @@ private slots:
         if (!elsewhere.isEmpty())
             QCOMPARE(tdb.executeElsewhere(elsewhere), QString());
 
-        QString error;
+        QSqlError error;
         QCOMPARE(store.reopen(typed, refused, &error), std::optional<QStringList>(gone));
         QStringList got;
         for (const EditBuffer::Row &row : typed.rows())

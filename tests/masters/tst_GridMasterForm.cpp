@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/grid/SpreadGrid.h"
 #include "support/FocusTakingBoxes.h"
+#include "support/HeldDatabase.h"
 #include "support/MainWindowBench.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
@@ -395,6 +396,45 @@ private slots:
         QCOMPARE(f.rows(), (QStringList{"003=Trois", "004=Quatre"}));
         f.key(Qt::Key_F5);
         QCOMPARE(f.names(), (QStringList{"003=Trois", "004=Quatre"}));
+    }
+
+    // A save the held database refuses shows the database's code with its text and keeps the
+    // grid as typed; F6 once the database is free writes it.
+    void saveRefusedByAHeldDatabaseKeepsTheGrid_data() { TestDatabase::addBackendColumn(); }
+    void saveRefusedByAHeldDatabaseKeepsTheGrid()
+    {
+        QFETCH(QString, backend);
+        standAside();
+        Keys f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("insert into college (fcollcode, fcollname) values "
+                                                             "('C1', 'One'), ('C2', 'Two')")));
+        QVERIFY2(f.open(), f.database.errorText());
+        QVERIFY(HeldDatabase::waitBriefly(f.database.db()));
+        f.key(Qt::Key_F5);
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Uno"), Qt::Key_Tab);
+        f.key(Qt::Key_F4);
+        f.typeThen(QStringLiteral("c3"), Qt::Key_Tab);
+        WindowBench::type(QStringLiteral("Three"));
+
+        auto held = std::make_unique<HeldDatabase>(f.database.target(), QStringLiteral("college"));
+        QVERIFY(held->isHeld());
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        const QString shown = f.dialogs.texts().first();
+        QVERIFY2(shown.startsWith(f.database.isPostgres() ? QStringLiteral(" 55P03  ")
+                                                          : QStringLiteral(" 5  database is locked")),
+                 qPrintable(shown));
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(f.names(), (QStringList{"C1=Uno", "C2=Two", "C3=Three"}));
+        held.reset();
+        QCOMPARE(f.rows(), (QStringList{"C1=One", "C2=Two"}));
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(), (QStringList{"C1=Uno", "C2=Two", "C3=Three"}));
     }
 
     void cancelReturnsToBrowseWritingNothing()
