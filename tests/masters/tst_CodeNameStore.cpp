@@ -35,7 +35,11 @@ private slots:
         QTest::newRow("loaded rows stay E until checked") << QStringList{} << "EE";
         QTest::newRow("checked loaded row becomes U") << QStringList{"A1 :x:0"} << "UE";
         QTest::newRow("ticked loaded row becomes D") << QStringList{"A1:x:1"} << "DE";
-        QTest::newRow("cleared tick becomes U") << QStringList{"A1:x:1", "A1:x:0"} << "UE";
+        QTest::newRow("cleared tick over a changed name is U") << QStringList{"A1:x:1", "A1:x:0"} << "UE";
+        // A loaded row is written only when its name or its tick changed.
+        QTest::newRow("loaded row checked unchanged stays E") << QStringList{"A1: One :0"} << "EE";
+        QTest::newRow("cleared tick over the loaded name is E") << QStringList{"A1:One:1", "A1:One:0"} << "EE";
+        QTest::newRow("name typed back as loaded is E") << QStringList{"A1:x:0", "A1:One:0"} << "EE";
         QTest::newRow("new row is A and stays A") << QStringList{"N1:n:0", "N1:m:0"} << "EEA";
         QTest::newRow("new row ticked becomes D") << QStringList{"N1:n:0", "N1:n:1"} << "EED";
     }
@@ -129,8 +133,10 @@ private slots:
             buffer.addLoaded(code, QStringLiteral("Before"));
             buffer.put(code, QStringLiteral("After"), tick.startsWith(QLatin1String("delete")));
         } else {
+            // An update is a name changed; a tick alone deletes.
+            const bool ticked = tick == QLatin1String("delete");
             buffer.addLoaded(code, QStringLiteral("A"));
-            buffer.put(code, QStringLiteral("A"), tick == QLatin1String("delete"));
+            buffer.put(code, ticked ? QStringLiteral("A") : QStringLiteral("Renamed"), ticked);
         }
         const auto outcome = CodeNameStore(tdb.db(), CodeTable::university()).save(buffer);
         QCOMPARE(outcome.result, CodeNameStore::Result::Refused);
@@ -206,12 +212,11 @@ private slots:
         if (!elsewhere.isEmpty())
             QCOMPARE(tdb.executeElsewhere(elsewhere), QString());
 
-        QString error;
+        QSqlError error;
         QCOMPARE(store.reopen(typed, refused, &error), std::optional<QStringList>(gone));
         QStringList got;
         for (const EditBuffer::Row &row : typed.rows())
             got << row.Freasoncd + QLatin1Char(':') + row.Fdescpn + QLatin1Char(':') + row.mode;
-        got.sort(); // PostgreSQL returns a row updated meanwhile last
         QCOMPARE(got, buffer);
         // Saved now, nothing is refused: every kept row is written over the row as stored now.
         const auto outcome = store.save(typed);

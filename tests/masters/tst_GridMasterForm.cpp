@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/grid/SpreadGrid.h"
 #include "support/FocusTakingBoxes.h"
+#include "support/HeldDatabase.h"
 #include "support/MainWindowBench.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
@@ -58,7 +59,6 @@ private:
             QStringList out;
             for (int r = 1; r <= form->spread()->dataRowCount(); ++r)
                 out << form->spread()->cellText(1, r) + QLatin1Char('=') + form->spread()->cellText(2, r);
-            out.sort(); // PostgreSQL reads a row updated meanwhile last
             return out;
         }
     };
@@ -366,6 +366,75 @@ private slots:
         QCOMPARE(f.dialogs.texts().size(), 1);
         QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(f.rows(), (QStringList{"C1=First", "C2=Dos", "C3=Three", "C4=Four"}));
+    }
+
+    // Another operator renames a college this operator's cursor only passed: the save writes this
+    // operator's change and leaves the other row as stored, which the next edit shows.
+    void aRowOnlyPassedIsNotComparedAtSave_data() { TestDatabase::addBackendColumn(); }
+    void aRowOnlyPassedIsNotComparedAtSave()
+    {
+        QFETCH(QString, backend);
+        standAside();
+        Keys f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        // Stored out of code order; the grid shows the codes in order.
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("insert into college (fcollcode, fcollname) values "
+                                                             "('004', 'Four'), ('003', 'Three')")));
+        QVERIFY2(f.open(), f.database.errorText());
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.names(), (QStringList{"003=Three", "004=Four"}));
+        f.key(Qt::Key_Down); // row 003 checked on the way, unchanged
+        QCOMPARE(f.form->spread()->activeRow(), 2);
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Quatre"), Qt::Key_Tab);
+        QCOMPARE(f.database.executeElsewhere(QStringLiteral("update college set fcollname = 'Trois' where fcollcode = '003'")),
+                 QString());
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(), (QStringList{"003=Trois", "004=Quatre"}));
+        f.key(Qt::Key_F5);
+        QCOMPARE(f.names(), (QStringList{"003=Trois", "004=Quatre"}));
+    }
+
+    // A save the held database refuses shows the database's code with its text and keeps the
+    // grid as typed; F6 once the database is free writes it.
+    void saveRefusedByAHeldDatabaseKeepsTheGrid_data() { TestDatabase::addBackendColumn(); }
+    void saveRefusedByAHeldDatabaseKeepsTheGrid()
+    {
+        QFETCH(QString, backend);
+        standAside();
+        Keys f(backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        QVERIFY(Sql::execute(f.database.db(), QStringLiteral("insert into college (fcollcode, fcollname) values "
+                                                             "('C1', 'One'), ('C2', 'Two')")));
+        QVERIFY2(f.open(), f.database.errorText());
+        QVERIFY(HeldDatabase::waitBriefly(f.database.db()));
+        f.key(Qt::Key_F5);
+        f.key(Qt::Key_Tab);
+        f.typeThen(QStringLiteral("Uno"), Qt::Key_Tab);
+        f.key(Qt::Key_F4);
+        f.typeThen(QStringLiteral("c3"), Qt::Key_Tab);
+        WindowBench::type(QStringLiteral("Three"));
+
+        auto held = std::make_unique<HeldDatabase>(f.database.target(), QStringLiteral("college"));
+        QVERIFY(held->isHeld());
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        const QString shown = f.dialogs.texts().first();
+        QVERIFY2(shown.startsWith(f.database.isPostgres() ? QStringLiteral(" 55P03  ")
+                                                          : QStringLiteral(" 5  database is locked")),
+                 qPrintable(shown));
+        QCOMPARE(f.form->FormMode(), QStringLiteral("E"));
+        QCOMPARE(f.names(), (QStringList{"C1=Uno", "C2=Two", "C3=Three"}));
+        held.reset();
+        QCOMPARE(f.rows(), (QStringList{"C1=One", "C2=Two"}));
+
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(), (QStringList{"C1=Uno", "C2=Two", "C3=Three"}));
     }
 
     void cancelReturnsToBrowseWritingNothing()

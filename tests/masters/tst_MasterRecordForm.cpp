@@ -5,6 +5,7 @@
 #include "masters/windows/MASCONVOKAN.h"
 #include "masters/windows/MasterWindows.h"
 #include "platform/db/Sql.h"
+#include "support/HeldDatabase.h"
 #include "support/MainWindowBench.h"
 
 #include <QCheckBox>
@@ -373,6 +374,77 @@ private slots:
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(f.rows(classes), QStringList{"FC|First Class|k"});
         QCOMPARE(f.dialogs.texts().filter(QStringLiteral("another operator")), QStringList{refusal});
+        QVERIFY(f.dialogs.allUsed());
+    }
+
+    // A delete the held database refuses leaves the row as it was opened: once the database is
+    // free, an edit of the row saves without a word, and the delete tried again removes it.
+    void deleteRefusedByAHeldDatabaseKeepsTheRowOpened_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("typed"); // the code typed after F7, else F7 on the row shown
+        for (const QString &backend : TestDatabase::backends()) {
+            QTest::addRow("%s row shown", qPrintable(backend)) << backend << false;
+            QTest::addRow("%s code typed", qPrintable(backend)) << backend << true;
+        }
+    }
+    void deleteRefusedByAHeldDatabaseKeepsTheRowOpened()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, typed);
+        Fixture f(QStringLiteral("C24"), backend);
+        QVERIFY2(f.database.isOpen(), f.database.errorText());
+        f.exec(QStringLiteral("insert into class (fclasscode, fclassdesc, fclassdesckan) values "
+                              "('FC', 'First', 'f'), ('SC', 'Second', 's')"));
+        QPointer<MASCLASS> form = f.open<MASCLASS>("N13", "MASCLASS");
+        QVERIFY(form);
+        QVERIFY(HeldDatabase::waitBriefly(f.database.db()));
+        const QString classes = QStringLiteral("select fclasscode, fclassdesc from class order by fclasscode");
+
+        auto held = std::make_unique<HeldDatabase>(f.database.target(), QStringLiteral("class"));
+        QVERIFY(held->isHeld());
+        if (typed) {
+            f.key(Qt::Key_F7);
+            QTRY_COMPARE(QApplication::focusWidget(), form->text(0));
+            f.type(QStringLiteral("sc"));
+            f.key(Qt::Key_Return);
+            QTRY_COMPARE(form->text(1)->text(), QStringLiteral("Second"));
+            f.dialogs.answer(MsgAnswer::Yes);
+            f.key(Qt::Key_F6);
+        } else {
+            f.key(Qt::Key_F9);
+            QCOMPARE(form->text(0)->text(), QStringLiteral("SC"));
+            f.dialogs.answer(MsgAnswer::Yes);
+            f.key(Qt::Key_F7);
+        }
+        const QStringList shown = f.dialogs.texts();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.first(), QStringLiteral("Confirm deletion"));
+        // The refusal names the database's code with its text.
+        QVERIFY2(shown.last().startsWith(f.database.isPostgres() ? QStringLiteral(" 55P03  ")
+                                                                 : QStringLiteral(" 5  database is locked")),
+                 qPrintable(shown.last()));
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(form->text(0)->text(), QStringLiteral("SC"));
+        held.reset();
+        QCOMPARE(f.rows(classes), (QStringList{"FC|First", "SC|Second"}));
+
+        f.dialogs.clearShown();
+        f.key(Qt::Key_F5);
+        QCOMPARE(form->FormMode(), QStringLiteral("E"));
+        QTRY_COMPARE(QApplication::focusWidget(), form->text(1));
+        form->text(1)->setText(QStringLiteral("Second Class"));
+        f.key(Qt::Key_F6);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.rows(classes), (QStringList{"FC|First", "SC|Second Class"}));
+
+        f.key(Qt::Key_F9);
+        QCOMPARE(form->text(0)->text(), QStringLiteral("SC"));
+        f.dialogs.answer(MsgAnswer::Yes);
+        f.key(Qt::Key_F7);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Confirm deletion"});
+        QCOMPARE(f.rows(classes), QStringList{"FC|First"});
         QVERIFY(f.dialogs.allUsed());
     }
 

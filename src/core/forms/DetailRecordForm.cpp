@@ -165,9 +165,11 @@ void DetailRecordForm::DeleteRecord()
     if (answer == MsgAnswer::Yes) {
         QSqlError error;
         if (!deleteRecord(&error)) {
-            showMessage(Sql::errorDescription(error));
+            // The row stays as opened: an edit after the refusal writes over it, not over nothing.
+            showMessage(saveErrorText(error));
         } else {
             ClearForm(this);
+            clearOpenedRow();
             SetFieldColor(QStringLiteral("A"));
             FormError requery;
             openNavigation(requery);
@@ -175,6 +177,7 @@ void DetailRecordForm::DeleteRecord()
         }
     } else {
         ClearForm(this);
+        clearOpenedRow();
         SetFieldColor(QStringLiteral("A"));
         if (text(0))
             text(0)->setEnabled(true);

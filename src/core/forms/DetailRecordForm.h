@@ -48,7 +48,7 @@ protected:
     void restoreToolbar() override;
 
     // Asks "Confirm deletion" and, on Yes, removes the record (deleteRecord); both answers
-    // return to browse mode.
+    // return to browse mode. A refused deletion keeps the record shown and as opened.
     virtual void DeleteRecord();
     // What a confirmed deletion changes; nothing unless the member says.
     virtual bool deleteRecord(QSqlError *) { return true; }
@@ -72,6 +72,8 @@ protected:
     void refuseStaleSave(const QString &message);
     // Forgets the row as the window opened it, so that its next opening by key reads it again.
     virtual void forgetOpenedRow() {}
+    // Drops the row as the window opened it, once it is deleted or its fields are emptied.
+    virtual void clearOpenedRow() {}
 
     // The key hint of the mode for panel 2 after a record is shown.
     void showModeKeys();

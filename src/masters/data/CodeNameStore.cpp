@@ -27,12 +27,14 @@ QString CodeNameStore::storedName(const QString &name)
     return out;
 }
 
-std::optional<QList<CodeName>> CodeNameStore::load(QString *error) const
+std::optional<QList<CodeName>> CodeNameStore::load(QSqlError *error) const
 {
     QSqlQuery query(m_db);
-    if (!Sql::exec(query, QStringLiteral("select %1, %2 from %3").arg(m_table.codeColumn, m_table.nameColumn, m_table.table))) {
+    // In code order: unordered, PostgreSQL reads a row updated meanwhile last.
+    if (!Sql::exec(query, QStringLiteral("select %1, %2 from %3 order by %1")
+                              .arg(m_table.codeColumn, m_table.nameColumn, m_table.table))) {
         if (error)
-            *error = Sql::errorDescription(query.lastError());
+            *error = query.lastError();
         return std::nullopt;
     }
     QList<CodeName> rows;
@@ -53,32 +55,29 @@ std::shared_ptr<NavRecordset> CodeNameStore::navigation(QSqlError *error) const
 }
 
 std::optional<bool> CodeNameStore::codeExists(const QString &table, const QString &column, const QString &code,
-                                              QString *dbError) const
+                                              QSqlError *dbError) const
 {
-    QSqlError error;
     const auto found = Sql::scalar(
-        m_db, QStringLiteral("select count(*) from %1 where upper(trim(%2)) = ?").arg(table, column), {code}, &error);
+        m_db, QStringLiteral("select count(*) from %1 where upper(trim(%2)) = ?").arg(table, column), {code}, dbError);
     if (!found) {
-        if (error.isValid()) {
-            *dbError = Sql::errorDescription(error);
+        if (dbError->isValid())
             return std::nullopt;
-        }
         return false;
     }
     return found->toInt() > 0;
 }
 
-QString CodeNameStore::changedOrGone(const QString &code, const QString &gone, QString *dbError) const
+QString CodeNameStore::changedOrGone(const QString &code, const QString &gone, QSqlError *dbError) const
 {
     const auto exists = codeExists(m_table.table, m_table.codeColumn, code, dbError);
     if (!exists)
-        return *dbError;
+        return Sql::errorDescription(*dbError);
     if (!*exists)
         return QStringLiteral("Code %1 is no longer in the table; %2.").arg(code, gone);
     return QStringLiteral("Code %1 was changed by another operator since it was loaded: nothing was saved.").arg(code);
 }
 
-QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError, QString *staleCode) const
+QString CodeNameStore::writeRow(const EditBuffer::Row &row, QSqlError *dbError, QString *staleCode) const
 {
     const QString code = storedCode(row.Freasoncd);
     const QString name = storedName(row.Fdescpn);
@@ -94,7 +93,6 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError, QS
     if (name.size() > m_table.nameWidth)
         return QStringLiteral("The name of code %1 is longer than %2 characters.").arg(code).arg(m_table.nameWidth);
 
-    QSqlError error;
     // A loaded row is deleted or changed only while the table holds it as it was loaded.
     const QString asLoaded = QStringLiteral(" where upper(trim(%1)) = ? and coalesce(%2, '') = ?")
                                  .arg(m_table.codeColumn, m_table.nameColumn);
@@ -102,13 +100,13 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError, QS
     if (mode == QLatin1Char('D')) {
         const auto used = codeExists(QStringLiteral("convo"), m_table.candidateColumn, code, dbError);
         if (!used)
-            return *dbError;
+            return Sql::errorDescription(*dbError);
         if (*used)
             return QStringLiteral("Code %1 is used by candidates and cannot be deleted.").arg(code);
         const int n = Sql::executeCount(m_db, QStringLiteral("delete from ") + m_table.table + asLoaded,
-                                        {code, loadedName}, &error);
+                                        {code, loadedName}, dbError);
         if (n < 0)
-            return *dbError = Sql::errorDescription(error);
+            return Sql::errorDescription(*dbError);
         if (n == 0) {
             *staleCode = code;
             return changedOrGone(code, QStringLiteral("nothing was deleted"), dbError);
@@ -118,9 +116,9 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError, QS
     if (mode == QLatin1Char('U') && inTable) {
         const int n = Sql::executeCount(
             m_db, QStringLiteral("update %1 set %2 = ?").arg(m_table.table, m_table.nameColumn) + asLoaded,
-            {name, code, loadedName}, &error);
+            {name, code, loadedName}, dbError);
         if (n < 0)
-            return *dbError = Sql::errorDescription(error);
+            return Sql::errorDescription(*dbError);
         if (n == 0) {
             *staleCode = code;
             return changedOrGone(code, QStringLiteral("it was not changed"), dbError);
@@ -130,40 +128,43 @@ QString CodeNameStore::writeRow(const EditBuffer::Row &row, QString *dbError, QS
     // An added row (or a new row ticked and cleared again).
     const auto exists = codeExists(m_table.table, m_table.codeColumn, code, dbError);
     if (!exists)
-        return *dbError;
+        return Sql::errorDescription(*dbError);
     if (*exists)
         return QStringLiteral("This Code already exist!!");
     if (!Sql::execute(m_db,
                       QStringLiteral("insert into %1 (%2, %3) values (?, ?)")
                           .arg(m_table.table, m_table.codeColumn, m_table.nameColumn),
-                      {code, name}, &error))
-        return *dbError = Sql::errorDescription(error);
+                      {code, name}, dbError))
+        return Sql::errorDescription(*dbError);
     return {};
 }
 
 CodeNameStore::Outcome CodeNameStore::save(const EditBuffer &buffer) const
 {
+    const auto failed = [](const QSqlError &error) {
+        return Outcome{Result::Failed, Sql::errorDescription(error), {}, error};
+    };
     if (buffer.isEmpty())
-        return {Result::Empty, QStringLiteral("No Details found."), {}};
+        return {Result::Empty, QStringLiteral("No Details found."), {}, {}};
     Transaction transaction(m_db);
     if (!transaction.isActive())
-        return {Result::Failed, Sql::errorDescription(transaction.error()), {}};
+        return failed(transaction.error());
     for (const EditBuffer::Row &row : buffer.rows()) {
-        QString dbError;
+        QSqlError dbError;
         QString staleCode;
         const QString why = writeRow(row, &dbError, &staleCode);
         if (!why.isEmpty()) {
-            if (!dbError.isEmpty())
-                return {Result::Failed, why, {}};
-            return {Result::Refused, why, staleCode};
+            if (dbError.isValid())
+                return failed(dbError);
+            return {Result::Refused, why, staleCode, {}};
         }
     }
     if (!transaction.commit())
-        return {Result::Failed, Sql::errorDescription(transaction.error()), {}};
+        return failed(transaction.error());
     return {};
 }
 
-std::optional<QStringList> CodeNameStore::reopen(EditBuffer &buffer, const QString &dropped, QString *error) const
+std::optional<QStringList> CodeNameStore::reopen(EditBuffer &buffer, const QString &dropped, QSqlError *error) const
 {
     const auto stored = load(error);
     if (!stored)

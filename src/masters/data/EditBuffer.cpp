@@ -15,6 +15,8 @@ void EditBuffer::put(const QString &code, const QString &name, bool deleteTicked
     row->Fdescpn = name.trimmed();
     if (deleteTicked)
         row->mode = QLatin1Char('D');
+    else if (row->loaded && row->Fdescpn == row->storedName.trimmed())
+        row->mode = QLatin1Char('E'); // passed without a change: another operator's change to it stands
     else if (row->mode != QLatin1Char('A'))
         row->mode = QLatin1Char('U');
 }

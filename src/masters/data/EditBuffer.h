@@ -9,8 +9,9 @@
 class EditBuffer
 {
 public:
-    // "E" loaded and not checked since, "A" added since loading, "U" loaded and checked again
-    // with its delete box clear, "D" its delete box was ticked when last put in.
+    // "E" loaded and unchanged (nothing to write), "A" added since loading, "U" loaded and
+    // checked again with another name and its delete box clear, "D" its delete box was ticked
+    // when last put in.
     struct Row
     {
         QString Freasoncd;
@@ -25,7 +26,8 @@ public:
     void addLoaded(const QString &code, const QString &name, const QString &storedName);
     void addLoaded(const QString &code, const QString &name) { addLoaded(code, name, name); }
     // The row checked in the grid: a code not yet held becomes "A"; a held one takes the name
-    // and becomes "D" when ticked, else keeps "A" or becomes "U".
+    // and becomes "D" when ticked, else keeps "A", or becomes "E" with its loaded name (blanks
+    // around it do not count) and "U" with another.
     void put(const QString &code, const QString &name, bool deleteTicked);
     // The row of a code; blanks around either side do not count. Null when none.
     const Row *find(const QString &code) const;

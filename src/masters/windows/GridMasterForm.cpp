@@ -1,5 +1,6 @@
 #include "GridMasterForm.h"
 
+#include "core/forms/DetailRecordForm.h"
 #include "core/forms/FormRoutines.h"
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
@@ -148,10 +149,10 @@ void GridMasterForm::display_record(std::shared_ptr<NavRecordset> &, const QStri
 
 bool GridMasterForm::loadGrid()
 {
-    QString error;
+    QSqlError error;
     const auto rows = CodeNameStore(session().gConn, m_table).load(&error);
     if (!rows) {
-        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+        MsgBox(DetailRecordForm::saveErrorText(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         backToBrowse();
         return false;
     }
@@ -188,10 +189,10 @@ void GridMasterForm::showBuffer()
 
 void GridMasterForm::reopenAfter(const CodeNameStore::Outcome &refusal)
 {
-    QString error;
+    QSqlError error;
     const auto gone = CodeNameStore(session().gConn, m_table).reopen(m_buffer, refusal.staleCode, &error);
     if (!gone) {
-        MsgBox(refusal.message + QLatin1Char('\n') + error);
+        MsgBox(refusal.message + QLatin1Char('\n') + DetailRecordForm::saveErrorText(error));
         return;
     }
     showBuffer();
@@ -264,9 +265,10 @@ void GridMasterForm::CmdSave_Click()
             reopenAfter(outcome);
             return;
         }
-        [[fallthrough]];
-    case CodeNameStore::Result::Failed:
         MsgBox(outcome.message);
+        return;
+    case CodeNameStore::Result::Failed:
+        MsgBox(DetailRecordForm::saveErrorText(outcome.error));
         return;
     }
 }

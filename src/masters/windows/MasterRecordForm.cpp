@@ -135,22 +135,20 @@ void MasterRecordForm::prepareEdit()
 
 void MasterRecordForm::restoreToolbar()
 {
+    clearOpenedRow();
+    DetailRecordForm::restoreToolbar();
+}
+
+void MasterRecordForm::clearOpenedRow()
+{
     m_loadedCode.clear();
     m_opened.clear();
-    DetailRecordForm::restoreToolbar();
 }
 
 void MasterRecordForm::forgetOpenedRow()
 {
     // The row as opened stays the one a save compares with until the code opens it again.
     m_loadedCode.clear();
-}
-
-void MasterRecordForm::DeleteRecord()
-{
-    m_loadedCode.clear();
-    m_opened.clear();
-    DetailRecordForm::DeleteRecord();
 }
 
 bool MasterRecordForm::deleteRecord(QSqlError *error)

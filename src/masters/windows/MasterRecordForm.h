@@ -56,7 +56,7 @@ protected:
     void prepareEdit() override;
     void restoreToolbar() override;
     void forgetOpenedRow() override;
-    void DeleteRecord() override;
+    void clearOpenedRow() override;
     bool deleteRecord(QSqlError *error) override;
     // A code still being typed is checked first; in delete mode the save is the deletion.
     bool checkBeforeSave() override;
