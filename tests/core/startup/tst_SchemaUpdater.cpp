@@ -4,6 +4,7 @@
 #include "core/startup/SchemaUpdater.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
+#include "support/HeldDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QTest>
@@ -262,6 +263,36 @@ private slots:
         const SchemaUpdateResult complete = SchemaUpdater::createMissingIndexes(db);
         QVERIFY(complete.indexed.isEmpty() && complete.missingIndexes.isEmpty() && complete.passedOver.isEmpty());
         QCOMPARE(IndexReport::text(db, complete), QString());
+    }
+
+    // A database another program holds keeps a start's retry from building an index: it is
+    // named and the start goes on. The update itself still stops there.
+    void heldDatabaseLeavesTheIndexMissing_data() { TestDatabase::addBackendColumn(); }
+    void heldDatabaseLeavesTheIndexMissing()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+        QVERIFY(HeldDatabase::waitBriefly(db));
+        {
+            HeldDatabase other(tdb.target(), QStringLiteral("convo"));
+            QVERIFY(other.isHeld());
+            const SchemaUpdateResult retry = SchemaUpdater::createMissingIndexes(db);
+            QVERIFY(!retry.failed);
+            QCOMPARE(retry.missingIndexes.size(), 1);
+            QCOMPARE(retry.missingIndexes.first().name, QStringLiteral("CONVO_CERTNO"));
+            const QString text = IndexReport::text(db, retry);
+            QVERIFY2(text.contains(QStringLiteral("\nThe database refused it: %1 ")
+                                       .arg(tdb.isPostgres() ? QStringLiteral("55P03") : QStringLiteral("5"))),
+                     qPrintable(text));
+
+            const SchemaUpdateResult update = SchemaUpdater::update(db);
+            QVERIFY(update.failed);
+            QCOMPARE(update.failedAt, QStringLiteral("CONVO_CERTNO"));
+        }
+        QCOMPARE(SchemaUpdater::createMissingIndexes(db).indexed, QStringList{QStringLiteral("CONVO_CERTNO")});
     }
 
     // Cancelled numbers are looked up by number: a database without the log's index gets it at
