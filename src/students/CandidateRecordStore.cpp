@@ -2,6 +2,7 @@
 
 #include "students/KannadaLibraryStore.h"
 
+#include "certificates/printing/CertPrintStore.h"
 #include "core/session/NavRecordset.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
@@ -185,6 +186,18 @@ CandidateSaveResult notOneRow(const RowKey &key, int changed)
                               .arg(changed)));
 }
 
+// ADMIN's number refused because the look-up of the certificate runs found it in use: held by
+// another row of the convocation, or logged as cancelled (holder is that look-up's line,
+// "fregno - fcertno", with " (cancelled)" after a logged number).
+CandidateSaveResult numberInUse(const QString &certNo, const QString &holder, const QString &convoCode)
+{
+    const QString regNo = holder.section(QStringLiteral(" - "), 0, 0).trimmed();
+    const QString how = holder.endsWith(QLatin1String("(cancelled)")) ? QStringLiteral("cancelled")
+                                                                      : QStringLiteral("convocation ") + convoCode;
+    return refused(QStringLiteral("fcertno"),
+                   QStringLiteral("Cert. No. %1 is held by %2 (%3): nothing was saved.").arg(certNo, regNo, how));
+}
+
 // The key's row in the convocation, read inside the save's transaction.
 struct FoundRow
 {
@@ -336,6 +349,11 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record, 
     const QString certNo = trimmedText(record.certNo);
     if (admin && certNo.size() > 20)
         return refused(QStringLiteral("fcertno"), QStringLiteral("Cert. No. is longer than 20 characters"));
+    // The administrator alone sets, changes or empties the certificate number, certified or not;
+    // only what he changed is written, so a number printed meanwhile is never emptied.
+    const bool certNoChanged = certNo != openedText(opened, QStringLiteral("fcertno")).trimmed();
+    const bool activeChanged = trimmedText(record.active) != openedText(opened, QStringLiteral("factive")).trimmed();
+    const bool numbering = admin && certNoChanged && !certNo.isEmpty();
 
     const RowKey key{regNo, m_convoCode, codeText(record.openDegree)};
     Transaction transaction(m_db, Transaction::Mode::Writing);
@@ -345,6 +363,10 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record, 
     CandidateSaveResult result;
     result.certified = found.certified;
     QSqlError error;
+    // A typed number is checked as the certificate runs check theirs, under their lock, taken
+    // before the row as they take it.
+    if (numbering && !SqlDialect::of(m_db).lockUntilEnd(m_db, CertPrintStore::certificateNumberLockKey, &error))
+        return failed(error);
     const std::optional<bool> asOpened = lockAsOpened(m_db, key, opened, &error);
     if (!asOpened)
         return failed(error);
@@ -372,14 +394,27 @@ CandidateSaveResult CandidateRecordStore::update(const CandidateRecord &record, 
     // The row's key from here on: the degree may have been changed above.
     const RowKey saved{regNo, m_convoCode, result.certified ? key.degree : codeText(record.degree)};
 
-    // The administrator alone sets, changes or empties the certificate number, certified or not;
-    // only what he changed is written, so a number printed meanwhile is never emptied.
-    const bool certNoChanged = certNo != openedText(opened, QStringLiteral("fcertno")).trimmed();
-    const bool activeChanged = trimmedText(record.active) != openedText(opened, QStringLiteral("factive")).trimmed();
     if (admin && (certNoChanged || (result.certified && activeChanged))) {
+        if (numbering) {
+            CertPrintStore numbers(m_db, m_convoCode);
+            const std::optional<QString> holder = numbers.numberHolder(certNo);
+            if (!holder)
+                return failed(numbers.lastError());
+            if (!holder->isEmpty())
+                return numberInUse(certNo, *holder, m_convoCode);
+        }
         const int changed =
             Sql::executeCount(m_db, QStringLiteral("UPDATE convo SET fcertno = ?, factive = ? WHERE ") + candidateRow,
                               QVariantList{certNo, trimmedText(record.active)} + saved.values(), &error);
+        if (changed < 0 && numbering) {
+            // The unique index refused it: a writer without the lock took the number meanwhile.
+            // Named as the check names it, once the refused transaction is gone.
+            transaction.rollback();
+            CertPrintStore numbers(m_db, m_convoCode);
+            const std::optional<QString> holder = numbers.numberHolder(certNo);
+            if (holder && !holder->isEmpty())
+                return numberInUse(certNo, *holder, m_convoCode);
+        }
         if (changed < 0)
             return failed(error);
         if (changed != 1)

@@ -86,7 +86,9 @@ public:
     // words into KANLIB. A certified row that the administrator's two columns leave unchanged
     // gets none of these: ok and certified, nothing written. opened is the row as the window read
     // it: when the row holds anything else by now in a column the window shows, nothing is stored
-    // (changedElsewhere).
+    // (changedElsewhere). A certificate number the administrator types is checked as the
+    // certificate runs check theirs, under the same lock: one another row of the convocation
+    // holds, or one logged as cancelled, stores nothing (column "fcertno", error naming the holder).
     CandidateSaveResult update(const CandidateRecord &record, const QSqlRecord &opened);
     // The window's delete: clears the serial and the active flag of the uncertified row of the
     // register number and degree in the signed-in convocation. certified is set when the row has

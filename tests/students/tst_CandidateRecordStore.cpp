@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -132,6 +133,110 @@ private slots:
         QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fprintord"), r1), QStringLiteral("<null>"));
         // The add teaches the word library nothing.
         QCOMPARE(libraryPairs(tdb.db()), QStringList());
+    }
+
+    // ADMIN's Cert. No. is checked as the certificate runs check a number, whether or not the
+    // unique index is there: one another candidate of the convocation holds, or one logged as
+    // cancelled, is refused naming its holder, and nothing is saved.
+    void refusesANumberInUse_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("index"); // else dropped, as an older database held a number twice
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toUtf8();
+            for (const bool index : {true, false}) {
+                const char *with = index ? "with the index" : "without the index";
+                QTest::addRow("%s %s, held", b.constData(), with)
+                    << backend << index << " A000001"
+                    << "Cert. No. A000001 is held by R2 (convocation C1): nothing was saved.";
+                QTest::addRow("%s %s, cancelled", b.constData(), with)
+                    << backend << index << "A000009"
+                    << "Cert. No. A000009 is held by R4 (cancelled): nothing was saved.";
+                QTest::addRow("%s %s, held in another convocation", b.constData(), with)
+                    << backend << index << "A000005" << "";
+            }
+        }
+    }
+    void refusesANumberInUse()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, index);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(addCandidate(db, {.regNo = QStringLiteral("R1"), .name = QStringLiteral("OLD")}));
+        QVERIFY(addCandidate(db, {.regNo = QStringLiteral("R2"), .certNo = QStringLiteral("A000001")}));
+        QVERIFY(addCandidate(db, {.regNo = QStringLiteral("R4")}));
+        QVERIFY(addCandidate(db, {.regNo = QStringLiteral("R5"), .convocation = QStringLiteral("C2"),
+                                  .certNo = QStringLiteral("A000005")}));
+        QVERIFY(Sql::execute(db, QStringLiteral("insert into certcan (fregno, fcertno) values ('R4', 'A000009')")));
+        if (!index) {
+            QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+            QVERIFY(addCandidate(db, {.regNo = QStringLiteral("R3"), .certNo = QStringLiteral("A000001")}));
+        }
+        CandidateRecordStore store(db, QStringLiteral("ADMIN"), QStringLiteral("C1"));
+        CandidateRecord record = recordOf(QStringLiteral("R1"));
+        record.name = QStringLiteral("NEW");
+        record.certNo = typed;
+        const CandidateSaveResult result = updateOpened(store, db, record);
+        QCOMPARE(result.error.text(), refusal);
+        QCOMPARE(result.ok, refusal.isEmpty());
+        QCOMPARE(result.column, refusal.isEmpty() ? QString() : QStringLiteral("fcertno"));
+        QCOMPARE(seenElsewhere(tdb, QStringLiteral("fname"), QStringLiteral("R1")),
+                 refusal.isEmpty() ? QStringLiteral("NEW") : QStringLiteral("OLD"));
+        QCOMPARE(seenElsewhere(tdb, QStringLiteral("fcertno"), QStringLiteral("R1")),
+                 refusal.isEmpty() ? typed.trimmed() : QStringLiteral("<null>"));
+    }
+
+    // A writer that does not take the number lock (another program) writes the number while
+    // ADMIN saves: the unique index refuses the save once that writer commits, and the refusal
+    // names the holder as the check does.
+    void indexRefusalNamesTheHolder()
+    {
+        if (!TestDatabase::backends().contains(QStringLiteral("postgres")))
+            QSKIP("DQX_TEST_PG is not set: SQLite lets no writer in beside the save");
+        TestDatabase tdb(QStringLiteral("postgres"));
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(addCandidate(tdb.db(), {.regNo = QStringLiteral("R1"), .name = QStringLiteral("OLD")}));
+        const QSqlRecord opened = openedRow(tdb.db(), QStringLiteral("R1"));
+        const QString otherName = QStringLiteral("other");
+        QSqlDatabase other = openConnection(tdb.target(), otherName).db;
+        const auto closeOther = qScopeGuard([&] {
+            other = QSqlDatabase();
+            closeConnection(otherName);
+        });
+        QVERIFY(other.transaction());
+        QVERIFY(addCandidate(other, {.regNo = QStringLiteral("R2"), .certNo = QStringLiteral("A000001")}));
+
+        CandidateSaveResult result;
+        std::unique_ptr<QThread> saver(QThread::create([&] {
+            const QString name = QStringLiteral("saver");
+            {
+                const OpenResult opened2 = openConnection(tdb.target(), name);
+                CandidateRecordStore store(opened2.db, QStringLiteral("ADMIN"), QStringLiteral("C1"));
+                CandidateRecord record = recordOf(QStringLiteral("R1"));
+                record.name = QStringLiteral("NEW");
+                record.certNo = QStringLiteral("A000001");
+                result = store.update(record, opened);
+            }
+            closeConnection(name);
+        }));
+        saver->start();
+        // The save waits for the other transaction's entry in the index.
+        QTRY_VERIFY_WITH_TIMEOUT(Sql::scalar(tdb.db(), QStringLiteral("select count(*) from pg_stat_activity where "
+                                                                      "datname = current_database() and "
+                                                                      "wait_event_type = 'Lock'"))
+                                         ->toInt() == 1,
+                                 20000);
+        QVERIFY(other.commit());
+        QVERIFY(saver->wait(60000));
+        QCOMPARE(result.error.text(), QStringLiteral("Cert. No. A000001 is held by R2 (convocation C1): nothing was saved."));
+        QCOMPARE(result.column, QStringLiteral("fcertno"));
+        QCOMPARE(candidateColumn(tdb.db(), QStringLiteral("fname"), QStringLiteral("R1")), QStringLiteral("OLD"));
     }
 
     // The store's own checks refuse before anything is written.

@@ -90,8 +90,10 @@ private slots:
             bool held;
             const char *sqliteCode, *sqliteText, *postgresCode, *postgresText;
         };
+        // The number is refused by the store's own check (no database code), as the runs refuse it.
+        const char *held = "Cert. No. DC0007 is held by R3 (convocation C24): nothing was saved.";
         for (const Cause &c :
-             {Cause{"number another candidate holds", false, "2067", "UNIQUE constraint failed", "23505", "duplicate key"},
+             {Cause{"number another candidate holds", false, "", held, "", held},
               // Held longer than the program waits for it (a long import).
               Cause{"database another program holds", true, "5", "database is locked", "55P03", "lock timeout"}}) {
             for (const QString &backend : TestDatabase::backends()) {

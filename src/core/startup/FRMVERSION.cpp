@@ -1,5 +1,6 @@
 #include "FRMVERSION.h"
 
+#include "IndexReport.h"
 #include "ProgramVersion.h"
 
 #include "core/signin/UserStore.h"
@@ -56,33 +57,51 @@ void FRMVERSION::run()
 {
     show();
     const SchemaUpdateResult result = UPD_VERSION();
-    if (result.failed) {
-        MsgBox(QStringLiteral("The database could not be updated at %1: %2")
-                   .arg(result.failedAt, Sql::errorMessage(result.error, QStringLiteral(" "))),
-               MsgButtons::Ok, MsgIcon::Exclamation);
-        EndProgram(1);
-        close();
-        return;
-    }
+    if (result.failed)
+        return fail({result.failedAt, result.failedStatement, result.error}, result);
     // Entries earlier versions left open for every user are granted once, with the upgrade
     // from such a version; later upgrades keep what the administrator has taken away since.
     if (!m_storedVersion.isEmpty() && compareVersions(m_storedVersion, firstVersionWithAllEntriesUnderRights()) < 0) {
         UserStore users(m_db);
         if (!users.grantFormerlyOpenEntries())
-            return fail(users.error());
+            return fail({QStringLiteral("MASUSER.FPERMISSION"), QString(), users.error()}, result);
     }
     QSqlError error;
     if (!SchemaUpdater::storeVersion(m_db, ProgramVersion::text(), &error))
-        return fail(error);
+        return fail({QStringLiteral("CONTROL.FVERSION"), SchemaUpdater::storeVersionStatement(), error}, result);
+    // An index the stored rows keep out is named now, and at every start until it is built.
+    const QString missing = IndexReport::text(m_db, result);
+    if (!missing.isEmpty())
+        MsgBox(missing, MsgButtons::Ok, MsgIcon::Exclamation);
     MsgBox(QStringLiteral("Database modified successfully. Restart the Application"), MsgButtons::Ok,
            MsgIcon::Information);
     EndProgram(0);
     close();
 }
 
-void FRMVERSION::fail(const QSqlError &error)
+void FRMVERSION::fail(const Refused &refused, const SchemaUpdateResult &done)
 {
-    MsgBox(Sql::errorMessage(error, QStringLiteral(" ")), MsgButtons::Ok, MsgIcon::Exclamation);
+    MsgBox(failureText(m_db, refused, done), MsgButtons::Ok, MsgIcon::Exclamation);
     EndProgram(1);
     close();
+}
+
+QString FRMVERSION::failureText(const QSqlDatabase &db, const Refused &refused, const SchemaUpdateResult &done)
+{
+    const QString cause = Sql::errorMessage(refused.error, QStringLiteral(" "));
+    if (!SchemaUpdater::isRoleRefusal(refused.error))
+        return QStringLiteral("The database could not be updated at %1: %2").arg(refused.where, cause);
+    // An operator's role started the new version before the owner's did.
+    const QString statement = refused.statement.isEmpty() ? QStringLiteral("change it")
+                                                           : QStringLiteral("run %1").arg(refused.statement);
+    QString text = QStringLiteral("The database could not be updated at %1: the server role %2 may not %3 (%4).\n\n"
+                                  "This version of DQX must be started once under the role that owns the tables "
+                                  "before the operators start it.")
+                       .arg(refused.where, db.userName(), statement, cause);
+    if (done.changedAnything())
+        text += QStringLiteral(" Changed before the refusal: %1; the owner's start does the rest.")
+                    .arg((done.created + done.added + done.altered + done.indexed).join(QStringLiteral(", ")));
+    else
+        text += QStringLiteral(" Nothing was changed.");
+    return text;
 }

@@ -109,13 +109,16 @@ QList<Index> indexes()
     return {
         // One printed certificate number per convocation.
         {QStringLiteral("CONVO_CERTNO"), QStringLiteral("CONVO"),
-         QStringLiteral("upper(trim(fconvocode)), trim(fcertno)"), QStringLiteral("coalesce(trim(fcertno), '') <> ''")},
+         QStringLiteral("upper(trim(fconvocode)), trim(fcertno)"), QStringLiteral("coalesce(trim(fcertno), '') <> ''"),
+         true, QStringLiteral("one certificate number per convocation"),
+         {QStringLiteral("Convocation"), QStringLiteral("Cert. No.")}, QStringLiteral("fregno, fdegree")},
         // One user of a name, whatever its case and blanks.
         {QStringLiteral("MASUSER_NAME"), QStringLiteral("MASUSER"), QStringLiteral("upper(trim(fusername))"),
-         QString()},
+         QString(), true, QStringLiteral("one user of a name"), {QStringLiteral("User")},
+         QStringLiteral("fusername")},
         // Every number a run would print is looked up among the cancelled ones.
         {QStringLiteral("CERTCAN_CERTNO"), QStringLiteral("CERTCAN"), QStringLiteral("trim(fcertno)"), QString(),
-         false},
+         false, QString(), {}, QString()},
     };
 }
 

@@ -28,6 +28,11 @@ struct Index
     QString keys;  // the indexed expressions
     QString where; // the rows it covers, empty for all
     bool unique = true;
+    // A unique index that rows keep from being built names what repeats: the rule it backs, a
+    // name for each key, and the columns that name a row holding a repeated key.
+    QString rule;
+    QStringList keyNames;
+    QString holders;
 };
 // The indexes, each created once its table exists.
 QList<Index> indexes();

@@ -3,6 +3,8 @@
 #include "DbPathaccess.h"
 #include "FRMVERSION.h"
 #include "FrmFlash.h"
+#include "IndexReport.h"
+#include "SchemaUpdater.h"
 #include "StartupSettings.h"
 #include "StartupSteps.h"
 
@@ -158,6 +160,15 @@ Startup::Outcome Startup::run()
         MsgBox(Sql::errorMessage(version.error));
         return end(1);
     }
+
+    // Indexes an earlier start could not build are tried again (nothing is run when all are
+    // there); one still missing is named, and the start goes on.
+    const SchemaUpdateResult indexes = SchemaUpdater::createMissingIndexes(m_session.gConn);
+    if (ProgramEndingAfterFault())
+        return closed();
+    const QString missing = IndexReport::text(m_session.gConn, indexes);
+    if (!missing.isEmpty())
+        MsgBox(missing, MsgButtons::Ok, MsgIcon::Exclamation);
 
     QSqlError error;
     if (!StartupSteps::loadControl(m_session.gConn, m_session, StartupSettings::institutionNames(m_session.gIniFile),

@@ -1,8 +1,10 @@
+#include "core/startup/IndexReport.h"
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/Schema.h"
 #include "core/startup/SchemaUpdater.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
+#include "support/HeldDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QTest>
@@ -211,6 +213,86 @@ private slots:
         QVERIFY2(!result.failed, qPrintable(Sql::errorMessage(result.error)));
         QCOMPARE(result.passedOver.size(), 1);
         QVERIFY(result.passedOver.first().startsWith(QLatin1String("CONVO_CERTNO: ")));
+    }
+
+    // A start's retry builds what the rows allow and names, for each unique index they keep
+    // out, the keys held more than once (as the index compares them) and the rows holding each.
+    void namesTheRowsThatKeepAnIndexOut_data() { TestDatabase::addBackendColumn(); }
+    void namesTheRowsThatKeepAnIndexOut()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        for (const char *index : {"CONVO_CERTNO", "MASUSER_NAME", "CERTCAN_CERTNO"})
+            QVERIFY(Sql::execute(db, QStringLiteral("drop index %1").arg(QLatin1String(index))));
+        const QString candidate =
+            QStringLiteral("insert into convo (fregno, fdegree, fconvocode, fcertno) values (?, ?, ?, ?)");
+        for (const QStringList &row : {QStringList{"R1", "BSC", "C24", "A1"}, QStringList{"R1", "MSC", "c24", "A1 "},
+                                       QStringList{"R2", "", "C24", "A1"}, QStringList{"R3", "BSC", "C24", "A2"},
+                                       QStringList{"R4", "BSC", "C24 ", " A2"}, QStringList{"R5", "BSC", "C25", "A1"},
+                                       QStringList{"R6", "BSC", "C24", ""}, QStringList{"R7", "BSC", "C24", " "}})
+            QVERIFY(Sql::execute(db, candidate, {row.at(0), row.at(1), row.at(2), row.at(3)}));
+        for (const char *user : {"ADMIN", " admin"})
+            QVERIFY(Sql::execute(db, QStringLiteral("insert into masuser (fusername) values (?)"), {QLatin1String(user)}));
+
+        const SchemaUpdateResult result = SchemaUpdater::createMissingIndexes(db);
+        QVERIFY2(!result.failed, qPrintable(Sql::errorMessage(result.error)));
+        QCOMPARE(result.indexed, QStringList{QStringLiteral("CERTCAN_CERTNO")});
+        QCOMPARE(result.missingIndexes.size(), 2);
+        QCOMPARE(IndexReport::text(db, result, 1),
+                 QStringLiteral("The database lacks the index CONVO_CERTNO (one certificate number per convocation).\n"
+                                "These are held more than once:\n"
+                                "    Convocation C24, Cert. No. A1: R1 BSC, R1 MSC, R2\n"
+                                "    ... and 1 more\n"
+                                "Correct or cancel all but one of each, then start DQX again.\n\n"
+                                "The database lacks the index MASUSER_NAME (one user of a name).\n"
+                                "These are held more than once:\n"
+                                "    User ADMIN: admin, ADMIN\n"
+                                "Correct or cancel all but one of each, then start DQX again.\n\n"
+                                "Every start tries again until the index is there. Meanwhile DQX still checks what "
+                                "it writes against the rule."));
+
+        // Mended rows let the next try build the index; with every index there it runs nothing.
+        QVERIFY(Sql::execute(db, QStringLiteral("delete from convo where fregno in ('R1', 'R4')")));
+        const SchemaUpdateResult mended = SchemaUpdater::createMissingIndexes(db);
+        QCOMPARE(mended.indexed, QStringList{QStringLiteral("CONVO_CERTNO")});
+        QCOMPARE(mended.missingIndexes.size(), 1);
+        QVERIFY(Sql::execute(db, QStringLiteral("delete from masuser where fusername = 'ADMIN'")));
+        QCOMPARE(SchemaUpdater::createMissingIndexes(db).indexed, QStringList{QStringLiteral("MASUSER_NAME")});
+        const SchemaUpdateResult complete = SchemaUpdater::createMissingIndexes(db);
+        QVERIFY(complete.indexed.isEmpty() && complete.missingIndexes.isEmpty() && complete.passedOver.isEmpty());
+        QCOMPARE(IndexReport::text(db, complete), QString());
+    }
+
+    // A database another program holds keeps a start's retry from building an index: it is
+    // named and the start goes on. The update itself still stops there.
+    void heldDatabaseLeavesTheIndexMissing_data() { TestDatabase::addBackendColumn(); }
+    void heldDatabaseLeavesTheIndexMissing()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+        QVERIFY(HeldDatabase::waitBriefly(db));
+        {
+            HeldDatabase other(tdb.target(), QStringLiteral("convo"));
+            QVERIFY(other.isHeld());
+            const SchemaUpdateResult retry = SchemaUpdater::createMissingIndexes(db);
+            QVERIFY(!retry.failed);
+            QCOMPARE(retry.missingIndexes.size(), 1);
+            QCOMPARE(retry.missingIndexes.first().name, QStringLiteral("CONVO_CERTNO"));
+            const QString text = IndexReport::text(db, retry);
+            QVERIFY2(text.contains(QStringLiteral("\nThe database refused it: %1 ")
+                                       .arg(tdb.isPostgres() ? QStringLiteral("55P03") : QStringLiteral("5"))),
+                     qPrintable(text));
+
+            const SchemaUpdateResult update = SchemaUpdater::update(db);
+            QVERIFY(update.failed);
+            QCOMPARE(update.failedAt, QStringLiteral("CONVO_CERTNO"));
+        }
+        QCOMPARE(SchemaUpdater::createMissingIndexes(db).indexed, QStringList{QStringLiteral("CONVO_CERTNO")});
     }
 
     // Cancelled numbers are looked up by number: a database without the log's index gets it at

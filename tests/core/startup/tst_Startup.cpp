@@ -25,10 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -351,24 +353,123 @@ private slots:
     }
 
     // A database of the previous version may hold a certificate number twice in a convocation:
-    // the update passes over the unique index it cannot build, and the next start signs in.
-    void olderDatabaseWithARepeatedNumberStarts()
+    // the update passes over the unique index it cannot build and names the number and its
+    // holders; every later start tries again, names them while they repeat and signs in, and
+    // builds the index once the rows are mended.
+    void olderDatabaseHoldingANumberTwice_data() { TestDatabase::addBackendColumn(); }
+    void olderDatabaseHoldingANumberTwice()
     {
-        const QSqlDatabase db = prepareEmbeddedHome();
-        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {QStringLiteral("3.3.3")}));
+        QFETCH(QString, backend);
+        const QSqlDatabase db = prepareHome(backend);
+        QVERIFY(db.isOpen());
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {QStringLiteral("3.3.4")}));
         QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
-        for (const QString &regNo : {QStringLiteral("R1"), QStringLiteral("R2")})
-            QVERIFY(Sql::execute(db, QStringLiteral("insert into convo (fregno, fconvocode, fcertno) values (?, ?, ?)"),
-                                 {regNo, QStringLiteral("C24"), QStringLiteral("DC0007")}));
+        const QString candidate =
+            QStringLiteral("insert into convo (fregno, fdegree, fconvocode, fcertno) values (?, 'BSC', ?, ?)");
+        for (const auto &[regNo, convocation, certNo] :
+             {std::tuple{"KU24BS0001", "C24", "A000001"}, std::tuple{"KU24BS0002", "c24 ", " A000001"},
+              std::tuple{"KU25BS0001", "C25", "A000001"}})
+            QVERIFY(Sql::execute(db, candidate, {QLatin1String(regNo), QLatin1String(convocation), QLatin1String(certNo)}));
+        const QString box = QStringLiteral(
+            "The database lacks the index CONVO_CERTNO (one certificate number per convocation).\n"
+            "These are held more than once:\n"
+            "    Convocation C24, Cert. No. A000001: KU24BS0001 BSC, KU24BS0002 BSC\n"
+            "Correct or cancel all but one of each, then start DQX again.\n\n"
+            "Every start tries again until the index is there. Meanwhile DQX still checks what it writes against "
+            "the rule.");
+
         QCOMPARE(run(), Startup::Outcome::Ended);
-        QCOMPARE(m_dialogs->texts(), QStringList{kModified});
+        QCOMPARE(m_dialogs->texts(), (QStringList{box, kModified}));
+        QCOMPARE(m_dialogs->shown().at(0).icon, MsgIcon::Exclamation);
         QCOMPARE(m_dialogs->exitCode(), 0);
         QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), ProgramVersion::text());
 
         m_dialogs->clearShown();
         m_dialogs->resetProgramEnded();
         QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList{box});
+        QVERIFY(!m_dialogs->programEnded());
+
+        // Mended: the next start builds the index without a word.
+        QVERIFY(Sql::execute(db, QStringLiteral("update convo set fcertno = 'A000002' where fregno = 'KU24BS0002'")));
+        m_dialogs->clearShown();
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
         QCOMPARE(m_dialogs->texts(), QStringList());
+        QVERIFY(!Sql::execute(db, candidate, {QStringLiteral("KU24BS0003"), QStringLiteral("C24"), QStringLiteral("A000002")}));
+    }
+
+    // An operator's role (not the tables' owner) starts a new version before the owner's: the
+    // update stops at the statement the role may not run (never at an index that is there),
+    // says that the owner's role must start this version first and that nothing was changed.
+    // After the owner's start the operator signs in; an index the operator may not build is
+    // named, and the start goes on.
+    void operatorStartsANewVersionFirst()
+    {
+        if (qEnvironmentVariableIsEmpty("DQX_TEST_PG"))
+            QSKIP("DQX_TEST_PG is not set");
+        const QSqlDatabase db = prepareHome(QStringLiteral("postgres"));
+        QVERIFY(db.isOpen());
+        const DbTarget server = TestDatabase::postgresServer();
+        const QString clerk = QStringLiteral("dqx_clerk_%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(Sql::execute(db, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'clerk'").arg(clerk)));
+        const auto dropRole = qScopeGuard([&] {
+            closeConnection(StartupSteps::mainConnectionName());
+            Sql::execute(db, QStringLiteral("DROP OWNED BY %1").arg(clerk));
+            Sql::execute(db, QStringLiteral("DROP ROLE %1").arg(clerk));
+        });
+        QVERIFY(Sql::execute(db, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(clerk)));
+        QVERIFY(Sql::execute(db, QStringLiteral("GRANT INSERT, UPDATE, DELETE ON convo, certcan TO %1").arg(clerk)));
+        const auto startAs = [&](const QString &role, const QString &password) {
+            m_dialogs->clearShown();
+            m_dialogs->resetProgramEnded();
+            if (!StartupSettings::write(StartupSettings::iniPath(), QStringLiteral("PGSQL"),
+                                        QStringLiteral("%1:%2").arg(server.host).arg(server.port), role, password))
+                return Startup::Outcome::Ended;
+            return run();
+        };
+        const QString older = QStringLiteral("3.3.4");
+        QVERIFY(Sql::execute(db, QStringLiteral("update control set fversion = ?"), {older}));
+        const QString owner = QStringLiteral("This version of DQX must be started once under the role that owns "
+                                             "the tables before the operators start it. Nothing was changed.");
+
+        // Nothing to build: the version is what the role may not store.
+        QCOMPARE(startAs(clerk, QStringLiteral("clerk")), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        QString text = m_dialogs->texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("The database could not be updated at CONTROL.FVERSION: the server "
+                                                "role %1 may not run update control set fversion = ? (42501 ")
+                                     .arg(clerk)) &&
+                     text.endsWith(owner),
+                 qPrintable(text));
+        QCOMPARE(m_dialogs->exitCode(), 1);
+
+        // The index the version adds is named, not one that is there.
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CERTCAN_CERTNO")));
+        QCOMPARE(startAs(clerk, QStringLiteral("clerk")), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        text = m_dialogs->texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("The database could not be updated at CERTCAN_CERTNO: the server role "
+                                                "%1 may not run CREATE INDEX IF NOT EXISTS CERTCAN_CERTNO ON CERTCAN "
+                                                "(trim(fcertno)) (42501 ")
+                                     .arg(clerk)) &&
+                     text.contains(QLatin1String("must be owner of table certcan")) && text.endsWith(owner),
+                 qPrintable(text));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select fversion from control"))->toString(), older);
+
+        QCOMPARE(startAs(server.user, server.password), Startup::Outcome::Ended);
+        QCOMPARE(m_dialogs->texts(), QStringList{kModified});
+        QCOMPARE(startAs(clerk, QStringLiteral("clerk")), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList());
+
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+        QCOMPARE(startAs(clerk, QStringLiteral("clerk")), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        text = m_dialogs->texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("The database lacks the index CONVO_CERTNO (one certificate number per "
+                                                "convocation).\nThe server role %1 may not create it (42501 ")
+                                     .arg(clerk)) &&
+                     text.contains(QLatin1String("start DQX once under the role that owns the tables.")),
+                 qPrintable(text));
         QVERIFY(!m_dialogs->programEnded());
     }
 
@@ -442,8 +543,26 @@ private:
         return startup.run();
     }
 
-    // A data folder with SQLite settings, the marker and a database holding the whole schema,
-    // reached through a connection of the test's own.
+    // A data folder with the backend's settings (the test server's role), the marker and a
+    // database holding the whole schema, reached through a connection of the test's own.
+    QSqlDatabase prepareHome(const QString &backend)
+    {
+        if (backend == QLatin1String("sqlite"))
+            return prepareEmbeddedHome();
+        DbTarget target = TestDatabase::postgresServer();
+        target.database = m_pgDatabase;
+        m_home->write(QStringLiteral("CONVO.DBS"));
+        if (!StartupSettings::write(StartupSettings::iniPath(), QStringLiteral("PGSQL"),
+                                    QStringLiteral("%1:%2").arg(target.host).arg(target.port), target.user,
+                                    target.password) ||
+            !createPostgresDatabase(target))
+            return {};
+        const OpenResult opened = openConnection(target, QStringLiteral("prepared"));
+        if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db))
+            qWarning("could not prepare the server database");
+        return opened.db;
+    }
+
     QSqlDatabase prepareEmbeddedHome()
     {
         m_home->write(QStringLiteral("Quillora.INI"), "[APATH]\nDBASEPATH=SQLITE\n");
