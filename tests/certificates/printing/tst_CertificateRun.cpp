@@ -615,8 +615,9 @@ private slots:
         QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
 
-    // The number check sees what the unique index sees: the number and the convocation trimmed,
-    // the convocation in capitals; a cancellation counts for a candidate of the convocation.
+    // The number check sees what the unique index sees: the number (stored and asked for) and the
+    // convocation trimmed, the convocation in capitals; a cancellation counts for a candidate of
+    // the convocation, compared the same way.
     void numberHolderFindsHeldNumbers_data() { TestDatabase::addBackendColumn(); }
     void numberHolderFindsHeldNumbers()
     {
@@ -645,7 +646,8 @@ private slots:
         }
         const QString cancel = QStringLiteral("insert into certcan (fregno, fcertno) values (?, ?)");
         QSqlDatabase db = w->tdb.db();
-        for (const auto &[fregno, fcertno] : {std::pair{"K1", "A000016"}, {"K1", " A000017"}, {"X1", "A000018"}})
+        for (const auto &[fregno, fcertno] :
+             {std::pair{"K1", "A000016"}, {"K1", " A000017"}, {"X1", "A000018"}, {"N3", "A000020"}})
             QVERIFY(Sql::execute(db, cancel, {QLatin1String(fregno), QLatin1String(fcertno)}));
 
         const struct
@@ -661,6 +663,9 @@ private slots:
             {"A000017", "K1 -  A000017 (cancelled)"},
             {"A000018", ""}, // cancelled in another convocation
             {"A000019", ""},
+            {"A000020", "N3 - A000020 (cancelled)"}, // cancelled for a candidate stored under "c24 "
+            {" A000012 ", "N1 - A000012"},           // a number typed with blanks around it
+            {" A000017", "K1 -  A000017 (cancelled)"},
         };
         CertPrintStore store(db, QStringLiteral("C24"));
         for (const auto &[certNo, holder] : cases)
