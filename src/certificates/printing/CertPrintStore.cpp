@@ -207,6 +207,11 @@ CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
     return result;
 }
 
+bool CertPrintStore::canWriteBackNow()
+{
+    return Transaction::canWriteNow(m_db, {QStringLiteral("convo")}, &m_error);
+}
+
 QString CertPrintStore::degreeInKannada()
 {
     const std::optional<QVariant> value = Sql::scalar(m_db, QStringLiteral("select fdegkan from control"), {}, &m_error);
