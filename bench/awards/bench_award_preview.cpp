@@ -23,6 +23,7 @@ public:
 
     void message(const QString &text, Icon) override { messages << text; }
     bool askYesNo(const QString &, Icon) override { return true; }
+    bool askRetry(const QString &, Icon) override { return false; }
     bool printDocument(const Document &, QString *) override { return true; }
     bool previewDocument(const Document &) override { return true; }
     void open(const Document &document) override { opened = document; }

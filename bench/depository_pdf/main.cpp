@@ -71,6 +71,7 @@ public:
     QStringList messages;
     void message(const QString &text, Icon) override { messages << text; }
     bool askYesNo(const QString &, Icon) override { return true; }
+    bool askRetry(const QString &, Icon) override { return false; }
     bool printDocument(const Document &, QString *) override { return true; }
     bool previewDocument(const Document &) override { return true; }
     void setStatus(const QString &) override {}

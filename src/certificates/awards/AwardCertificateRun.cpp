@@ -5,7 +5,6 @@
 #include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/CertificateSheet.h"
 #include "certificates/printing/standard/CertificateTexts.h"
-#include "platform/db/ConnectionLoss.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
 #include "platform/files/DataFolder.h"
@@ -161,14 +160,20 @@ bool AwardCertificateRun::writeBack(AwardStore &store, const AwardRegistration &
                                     const QDate &certificateDate)
 {
     const QDateTime now = m_clock();
-    const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, row.fregno));
-    const AwardStore::WriteBack result =
-        store.writeBack({m_kind, row, certNo, certificateDate, now.date(), CertificateRun::printTimeText(now.time()),
-                         m_context.userName});
-    if (result.changed < 0) {
-        fail(CertificatePieces::databaseError(store.lastError()));
+    const AwardStore::Printed printed{m_kind,
+                                      row,
+                                      certNo,
+                                      certificateDate,
+                                      now.date(),
+                                      CertificateRun::printTimeText(now.time()),
+                                      m_context.userName};
+    AwardStore::WriteBack result;
+    const auto write = [&]() -> std::optional<QSqlError> {
+        result = store.writeBack(printed);
+        return result.changed < 0 ? std::optional(store.lastError()) : std::nullopt;
+    };
+    if (!CertificateRun::recordPrintedSheet(m_host, m_context.db, certNo, row.fregno, write))
         return false;
-    }
     if (result.changed == 1)
         return true;
     const QString why = !result.holder.isEmpty()
@@ -302,6 +307,11 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
             continue;
         }
 
+        // A sheet whose number could not be recorded now is not sent.
+        if (!store.canWriteBackNow()) {
+            fail(CertificatePieces::sheetNotSent(certNo, row.fregno, store.lastError()));
+            return Outcome::Failed;
+        }
         QString printError;
         if (!m_host.printDocument(ownDocument, &printError)) {
             fail(CertificatePieces::runtimeError(QStringLiteral("482"), printError));

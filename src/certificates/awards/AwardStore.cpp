@@ -150,6 +150,11 @@ AwardStore::WriteBack AwardStore::writeBack(const Printed &printed)
     return result;
 }
 
+bool AwardStore::canWriteBackNow()
+{
+    return Transaction::canWriteNow(m_db, {QStringLiteral("rankreg")}, &m_error);
+}
+
 QVariantList AwardStore::writeBackKey(AwardKind kind, const AwardRegistration &r)
 {
     // Register number and degree first; the columns of the match after them, in order.

@@ -80,6 +80,9 @@ public:
     // and rank, or subject, donor and amount), under the writer lock, unless another registration
     // of the convocation holds the number already.
     WriteBack writeBack(const Printed &printed);
+    // Whether writeBack could write now, asked before a sheet is sent: false (lastError()) when
+    // another program holds the database longer than a writer waits.
+    bool canWriteBackNow();
 
     // What tells a registration of the kind apart from the candidate's others in the write-back:
     // two registrations with equal keys cannot be numbered one by one.

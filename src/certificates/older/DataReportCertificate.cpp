@@ -6,7 +6,6 @@
 #include "certificates/printing/CertificateLayouts.h"
 #include "certificates/printing/CertificatePieces.h"
 #include "certificates/printing/CertificateSheet.h"
-#include "platform/db/ConnectionLoss.h"
 #include "platform/db/Sql.h"
 
 namespace {
@@ -138,6 +137,11 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
             host.focusDegree();
             return;
         }
+        // A sheet whose number could not be recorded now is not sent.
+        if (!store.canRecordNow()) {
+            host.message(CertificatePieces::sheetNotSent(certNo, row.candidate.fregno, store.lastError()), Icon::None);
+            return;
+        }
         const QString sheet = CertificatePieces::sheetLabel(certNo, row.candidate.fregno);
         QString printError;
         if (!host.printDocument(document, &printError)) {
@@ -145,29 +149,27 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
             return;
         }
         QString takenBy;
-        const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, row.candidate.fregno));
-        const DataReportStore::Outcome outcome =
-            store.record({row.candidate.fregno, row.fdegree, row.fcollcode, certNo, m_today(), convocationDate,
-                          context.userName, recorded == 0},
-                         &takenBy);
-        switch (outcome) {
-        case DataReportStore::Outcome::Recorded:
-            ++recorded;
-            break;
-        case DataReportStore::Outcome::NumberTaken:
+        const DataReportStore::Printed printed{row.candidate.fregno, row.fdegree,      row.fcollcode, certNo, m_today(),
+                                               convocationDate,      context.userName, recorded == 0};
+        DataReportStore::Outcome outcome = DataReportStore::Outcome::Failed;
+        const auto write = [&]() -> std::optional<QSqlError> {
+            outcome = store.record(printed, &takenBy);
+            return outcome == DataReportStore::Outcome::Failed ? std::optional(store.lastError()) : std::nullopt;
+        };
+        if (!CertificateRun::recordPrintedSheet(host, context.db, certNo, row.candidate.fregno, write))
+            return;
+        if (outcome == DataReportStore::Outcome::NumberTaken) {
             host.message(sheet + CertificatePieces::sheetWasted(takenBy), Icon::Critical);
             host.focusDegree();
             return;
-        case DataReportStore::Outcome::NotExactlyOneRow:
+        }
+        if (outcome == DataReportStore::Outcome::NotExactlyOneRow) {
             host.message(sheet + QStringLiteral("its row is gone, already numbered or not alone.") +
                              CertificatePieces::sheetNotRecorded() + QStringLiteral(" The run is stopped."),
                          Icon::Critical);
             return;
-        case DataReportStore::Outcome::Failed:
-            failure(host, Sql::errorNumber(store.lastError()),
-                    sheet + Sql::errorDescription(store.lastError()) + CertificatePieces::sheetNotRecorded());
-            return;
         }
+        ++recorded;
         host.delay();
     }
     host.message(QStringLiteral("Printing of Certificates Completed Successfully"), Icon::Information);

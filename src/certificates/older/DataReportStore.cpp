@@ -87,3 +87,8 @@ DataReportStore::Outcome DataReportStore::record(const Printed &printed, QString
     }
     return Outcome::Recorded;
 }
+
+bool DataReportStore::canRecordNow()
+{
+    return Transaction::canWriteNow(m_db, {QStringLiteral("convo"), QStringLiteral("reccert")}, &m_error);
+}

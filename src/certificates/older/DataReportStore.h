@@ -44,6 +44,9 @@ public:
     // one unnumbered row (register number, degree, convocation) numbered and its RECCERT row
     // added. NumberTaken sets *holder ("fregno - fcertno"); Failed sets lastError().
     Outcome record(const Printed &printed, QString *holder);
+    // Whether record could write now, asked before a sheet is sent: false (lastError()) when
+    // another program holds the database longer than a writer waits.
+    bool canRecordNow();
 
 private:
     QSqlDatabase m_db;

@@ -51,15 +51,19 @@ QString CertPrintStore::numberHolderStatement()
 {
     // In the terms of the unique index CONVO_CERTNO (its keys and its WHERE as written there) and
     // of CERTCAN_CERTNO, so that both databases look the number up instead of reading every row.
-    // The convocation is compared as that index compares it: a number it holds for the
-    // convocation cannot be written again. (A plain "fconvocode = ?" beside it would keep SQLite
-    // from the index: it puts the value in place of the column.)
+    // The convocation is compared as that index compares it, in both halves: a number it holds
+    // for the convocation cannot be written again. (A plain "fconvocode = ?" beside it would keep
+    // SQLite from the index: it puts the value in place of the column.) The number asked for is
+    // trimmed as the stored ones are, so a typed blank does not hide a holder. The cancelled
+    // half's convocation is worked out once ("select upper(trim(?))"): worked out per row, it
+    // would make PostgreSQL plan the statement again for every number.
     return QStringLiteral("select fregno, fcertno, 0 as cancelled from convo"
-                          " where upper(trim(fconvocode)) = upper(trim(?)) and trim(fcertno) = ?"
+                          " where upper(trim(fconvocode)) = upper(trim(?)) and trim(fcertno) = trim(?)"
                           " and coalesce(trim(fcertno), '') <> ''"
                           " union all select fregno, fcertno, 1 as cancelled from certcan"
-                          " where trim(fcertno) = ? and exists (select 1 from convo"
-                          " where convo.fregno = certcan.fregno and convo.fconvocode = ?)"
+                          " where trim(fcertno) = trim(?) and exists (select 1 from convo"
+                          " where convo.fregno = certcan.fregno"
+                          " and upper(trim(convo.fconvocode)) = (select upper(trim(?))))"
                           " order by 3, 1");
 }
 
@@ -201,6 +205,11 @@ CertPrintStore::WriteBack CertPrintStore::writeBack(const Printed &printed)
         result.changed = -1;
     }
     return result;
+}
+
+bool CertPrintStore::canWriteBackNow()
+{
+    return Transaction::canWriteNow(m_db, {QStringLiteral("convo")}, &m_error);
 }
 
 QString CertPrintStore::degreeInKannada()

@@ -66,6 +66,9 @@ public:
     // certificate-number lock: a number another row of the convocation holds by now, or that is
     // logged as cancelled, is not written (holder says which row).
     WriteBack writeBack(const Printed &printed);
+    // Whether writeBack could write now, asked before a sheet is sent: false (lastError()) when
+    // another program holds the database longer than a writer waits.
+    bool canWriteBackNow();
 
     // CONTROL.fdegkan.
     QString degreeInKannada();

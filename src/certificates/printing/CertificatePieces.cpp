@@ -211,6 +211,18 @@ QString sheetNotRecorded()
     return QStringLiteral(" The sheet was printed; its number is not recorded.");
 }
 
+QString sheetNotSent(const QString &certNo, const QString &regNo, const QSqlError &error)
+{
+    return runtimeError(Sql::errorNumber(error), sheetLabel(certNo, regNo) + Sql::errorDescription(error) +
+                                                     QStringLiteral(": nothing was printed for it."));
+}
+
+QString sheetRetryOrCancel()
+{
+    return QStringLiteral(" The sheet was printed; its number is not recorded yet. Retry records it; Cancel stops "
+                          "the run.");
+}
+
 QString sheetWasted(const QString &holder)
 {
     return QStringLiteral("the number was given meanwhile to ") + holder +

@@ -75,6 +75,10 @@ double leadingDecimal(const QString &text);
 QString sheetLabel(const QString &certNo, const QString &regNo);
 QString sheetNotPrinted();
 QString sheetNotRecorded();
+// The run's error for a sheet not sent because its number could not be written then.
+QString sheetNotSent(const QString &certNo, const QString &regNo, const QSqlError &error);
+// The question after a printed sheet's write-back failed: Retry or Cancel.
+QString sheetRetryOrCancel();
 // A printed sheet whose number is being written back, as a lost connection's message names it.
 QString sheetUnrecorded(const QString &certNo, const QString &regNo);
 // The number went to another candidate between the check and the write-back.

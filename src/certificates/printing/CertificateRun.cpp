@@ -104,6 +104,28 @@ QString CertificateRun::listByReason(const QList<std::pair<QString, QString>> &e
     return lines.join(QLatin1Char('\n'));
 }
 
+bool CertificateRun::recordPrintedSheet(CertificateRunHost &host, const QSqlDatabase &db, const QString &certNo,
+                                        const QString &regNo, const std::function<std::optional<QSqlError>()> &write)
+{
+    const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, regNo));
+    const QString sheet = CertificatePieces::sheetLabel(certNo, regNo);
+    for (;;) {
+        const std::optional<QSqlError> error = write();
+        if (!error)
+            return true;
+        const QString number = Sql::errorNumber(*error);
+        const QString what = sheet + Sql::errorDescription(*error);
+        // The write's transaction has ended: the question holds no lock while it waits.
+        if (ConnectionLoss::isLost(db.driver(), *error) ||
+            !host.askRetry(CertificatePieces::runtimeError(number, what + CertificatePieces::sheetRetryOrCancel()),
+                           CertificateRunHost::Icon::Exclamation)) {
+            host.message(CertificatePieces::runtimeError(number, what + CertificatePieces::sheetNotRecorded()),
+                         CertificateRunHost::Icon::None);
+            return false;
+        }
+    }
+}
+
 QString CertificateRun::skipReport() const
 {
     QStringList parts;
@@ -352,6 +374,12 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         }
 
         if (!pdfMode) {
+            // A sheet whose number could not be recorded now is not sent.
+            if (!store.canWriteBackNow()) {
+                m_host.message(CertificatePieces::sheetNotSent(certNo, candidate.fregno, store.lastError()),
+                               Icon::None);
+                return Outcome::Failed;
+            }
             const QString sheet = CertificatePieces::sheetLabel(certNo, candidate.fregno);
             QString printError;
             if (!m_host.printDocument(document, &printError)) {
@@ -370,16 +398,21 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 continue;
             }
             const QDateTime now = m_clock();
-            const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, candidate.fregno));
-            const CertPrintStore::WriteBack written = store.writeBack(
-                {candidate.fregno, candidate.fdegree, certNo, rules.certificateDate ? certificateDate : now.date(),
-                 now.date(), printTimeText(now.time()), m_context.userName, rules.printDetails});
-            const QString unrecorded = CertificatePieces::sheetNotRecorded();
-            if (written.changed < 0) {
-                fail(Sql::errorNumber(store.lastError()),
-                     sheet + Sql::errorDescription(store.lastError()) + unrecorded);
+            const CertPrintStore::Printed printed{candidate.fregno,
+                                                  candidate.fdegree,
+                                                  certNo,
+                                                  rules.certificateDate ? certificateDate : now.date(),
+                                                  now.date(),
+                                                  printTimeText(now.time()),
+                                                  m_context.userName,
+                                                  rules.printDetails};
+            CertPrintStore::WriteBack written;
+            const auto write = [&]() -> std::optional<QSqlError> {
+                written = store.writeBack(printed);
+                return written.changed < 0 ? std::optional(store.lastError()) : std::nullopt;
+            };
+            if (!recordPrintedSheet(m_host, m_context.db, certNo, candidate.fregno, write))
                 return Outcome::Failed;
-            }
             if (!written.holder.isEmpty()) {
                 m_host.message(sheet + CertificatePieces::sheetWasted(written.holder), Icon::Critical);
                 return Outcome::Failed;
@@ -388,7 +421,7 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 m_host.message(sheet +
                                    (written.changed == 0 ? QStringLiteral("its row is gone or already numbered.")
                                                          : QStringLiteral("more than one row matched.")) +
-                                   unrecorded + QStringLiteral(" The run is stopped."),
+                                   CertificatePieces::sheetNotRecorded() + QStringLiteral(" The run is stopped."),
                                Icon::Critical);
                 return Outcome::Failed;
             }

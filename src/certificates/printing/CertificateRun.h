@@ -4,6 +4,8 @@
 #include "certificates/printing/CertificateSelection.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -29,6 +31,8 @@ public:
     // A message whose title bar shows nothing.
     virtual void untitledMessage(const QString &text, Icon icon) { titledMessage(text, icon, QString()); }
     virtual bool askYesNo(const QString &text, Icon icon) = 0;
+    // A question answered with Retry or Cancel; true for Retry.
+    virtual bool askRetry(const QString &text, Icon icon) = 0;
     // Prints the document on the default printer; false with *error when it could not.
     virtual bool printDocument(const Document &document, QString *error) = 0;
     // Shows the document read-only; false when the operator chose to stop.
@@ -96,6 +100,14 @@ public:
 
     // A list of a closing message: at most `shown` lines of each reason, then "and N more".
     static QString listByReason(const QList<std::pair<QString, QString>> &entries, int shown = 20);
+
+    // Records the number of a printed sheet through write, which returns the database's error
+    // when it failed with one and nothing otherwise (its own result then tells how it ended).
+    // After an ordinary error the operator may retry the same write; after Cancel or a lost
+    // connection the run's error names the sheet as printed and not recorded, and this returns
+    // false: the run stops.
+    static bool recordPrintedSheet(CertificateRunHost &host, const QSqlDatabase &db, const QString &certNo,
+                                   const QString &regNo, const std::function<std::optional<QSqlError>()> &write);
 
 private:
     bool fail(const QString &number, const QString &description);

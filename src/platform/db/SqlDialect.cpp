@@ -161,6 +161,8 @@ public:
         return transactionStatement(db, QStringLiteral("COMMIT"), error);
     }
 
+    bool waitUntilWritable(const QSqlDatabase &, const QStringList &, QSqlError *) const override { return true; }
+
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
 
     bool isConnectionLoss(const QSqlError &error) const override
@@ -250,6 +252,26 @@ public:
     bool commit(const QSqlDatabase &db, QSqlError *error) const override
     {
         return transactionStep(db, &QSqlDatabase::commit, error);
+    }
+
+    bool waitUntilWritable(const QSqlDatabase &db, const QStringList &tables, QSqlError *error) const override
+    {
+        // Without a limit of the session's own, a held table would be waited for without end.
+        if (!Sql::execute(db,
+                          QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"
+                                         " WHERE current_setting('lock_timeout') = '0'"),
+                          {}, error))
+            return false;
+        for (const QString &table : tables) {
+            if (!isPlainIdentifier(table)) {
+                if (error)
+                    *error = identifierError(table);
+                return false;
+            }
+            if (!Sql::execute(db, QStringLiteral("LOCK TABLE %1 IN ROW EXCLUSIVE MODE").arg(table), {}, error))
+                return false;
+        }
+        return true;
     }
 
     bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const override

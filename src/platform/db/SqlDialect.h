@@ -60,6 +60,11 @@ public:
     // Commits the connection's transaction. On failure *error carries the database's code, which
     // Qt's SQLite driver leaves out of its own commit error.
     virtual bool commit(const QSqlDatabase &db, QSqlError *error) const = 0;
+    // Within a writing transaction, waits as a write to the tables would while another program
+    // holds them, but no longer than SQLite's busy wait: PostgreSQL takes the lock an UPDATE
+    // takes on each table, waiting 5 s at most unless the session set a limit of its own; on
+    // SQLite the writing transaction holds the whole file already. Tables are plain names.
+    virtual bool waitUntilWritable(const QSqlDatabase &db, const QStringList &tables, QSqlError *error) const = 0;
     // Makes every other transaction that asks for the same key wait until this one ends:
     // PostgreSQL's transaction-level advisory lock; on SQLite a writing transaction already
     // excludes every other writer, so there is nothing to do.

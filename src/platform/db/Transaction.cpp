@@ -23,6 +23,17 @@ void Transaction::noticeLoss()
         m_error = ConnectionLoss::closedError();
 }
 
+bool Transaction::canWriteNow(const QSqlDatabase &db, const QStringList &tables, QSqlError *error)
+{
+    Transaction probe(db, Mode::Writing);
+    QSqlError failure = probe.error();
+    if (probe.isActive() && SqlDialect::of(db).waitUntilWritable(db, tables, &failure))
+        return true; // the probe rolls back as it ends
+    if (error)
+        *error = failure;
+    return false;
+}
+
 Transaction::~Transaction()
 {
     rollback();

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStringList>
 
 // One scoped transaction: begun by the constructor, kept only by commit(), rolled back by the
 // destructor otherwise (so an early return or an error leaves nothing half-written).
@@ -14,6 +15,10 @@ public:
     };
 
     explicit Transaction(const QSqlDatabase &db, Mode mode = Mode::Deferred);
+    // Whether a write to the tables could be made now: begins a writing transaction, waits as
+    // the write would (on SQLite the busy wait for the write lock) and gives it all back at once.
+    // False with *error when another program holds the database or the tables that long.
+    static bool canWriteNow(const QSqlDatabase &db, const QStringList &tables, QSqlError *error);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

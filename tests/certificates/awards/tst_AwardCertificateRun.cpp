@@ -9,6 +9,7 @@
 #include "platform/docs/DocsFixtures.h"
 #include "platform/docs/DocumentLayout.h"
 #include "support/CandidateRows.h"
+#include "support/HeldDatabase.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 
@@ -835,6 +836,45 @@ private slots:
         // A preview uses no number.
         w->host = AwardHost();
         QCOMPARE(w->run(AwardKind::Rank, selection(QStringLiteral("preview"))), CertificateRun::Outcome::Completed);
+    }
+
+    // Another program holds the database: before the first sheet, nothing is printed or written;
+    // after a confirmed sheet, its write-back is retried once the database is free.
+    void heldDatabase_data() { TestDatabase::addBackendColumn(); }
+    void heldDatabase()
+    {
+        World *w = openWorld();
+        QVERIFY(w);
+        QVERIFY(addThreeRanks(w));
+        QVERIFY(HeldDatabase::waitBriefly(w->tdb.db()));
+        std::optional<HeldDatabase> other(std::in_place, w->tdb.target(), QStringLiteral("rankreg"));
+        QVERIFY(other->isHeld());
+        QCOMPARE(w->run(AwardKind::Rank, selection()), CertificateRun::Outcome::Failed);
+        other.reset();
+        QCOMPARE(w->host.printedDocuments, 0);
+        QVERIFY(w->host.questions.isEmpty());
+        QCOMPARE(w->host.messages.size(), 1);
+        const QString message = w->host.messages.first();
+        QVERIFY2(message.startsWith(QLatin1String("Error Message  : Err No. ")) &&
+                     message.contains(QLatin1String("Certificate No. RK000123 for Reg. No. U3: ")) &&
+                     message.endsWith(QLatin1String(": nothing was printed for it.")),
+                 qPrintable(message));
+        QCOMPARE(w->certNo("RC", "U3"), QString());
+
+        w->host = AwardHost();
+        w->host.onQuestion = [&](const QString &) {
+            if (w->host.questions.size() == 1) // the first sheet only
+                other.emplace(w->tdb.target(), QStringLiteral("rankreg"));
+        };
+        w->host.onRetryQuestion = [&] { other.reset(); };
+        w->host.retryAnswers << true;
+        QCOMPARE(w->run(AwardKind::Rank, selection()), CertificateRun::Outcome::Completed);
+        QCOMPARE(w->host.retryQuestions.size(), 1);
+        QVERIFY2(w->host.retryQuestions.first().contains(QLatin1String("Certificate No. RK000123 for Reg. No. U3: ")),
+                 qPrintable(w->host.retryQuestions.first()));
+        QCOMPARE(w->host.messages, QStringList{"Printed Successfully"});
+        QCOMPARE(w->certNo("RC", "U3"), QStringLiteral("RK000123"));
+        QCOMPARE(w->certNo("RC", "U2"), QStringLiteral("RK000125"));
     }
 
     // Two operators on PostgreSQL print from the same serial: the number goes to one registration.

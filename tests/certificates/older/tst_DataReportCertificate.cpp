@@ -4,6 +4,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "support/CandidateRows.h"
+#include "support/HeldDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QTest>
@@ -393,6 +394,41 @@ private slots:
         QCOMPARE(w->host.messages, QStringList{QStringLiteral("Certificate No. already exist!!\rQ1 - A000008")});
         QCOMPARE(w->reccert(), QStringList{"BSC|C001|R1|A000007"});
         QCOMPARE(w->rows.value(QStringLiteral("R2"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
+
+    // Another program holds the database: before the first sheet, nothing is printed or written;
+    // while a sheet prints, its write-back is retried once the database is free.
+    void heldDatabase_data() { TestDatabase::addBackendColumn(); }
+    void heldDatabase()
+    {
+        World *w = openWorld(2);
+        if (!w)
+            return;
+        QVERIFY(HeldDatabase::waitBriefly(w->tdb.db()));
+        std::optional<HeldDatabase> other(std::in_place, w->tdb.target(), QStringLiteral("convo"));
+        QVERIFY(other->isHeld());
+        w->run(selection());
+        other.reset();
+        QCOMPARE(w->host.printedDocuments, 0);
+        QCOMPARE(w->host.messages.size(), 1);
+        const QString message = w->host.messages.first();
+        QVERIFY2(message.startsWith(QLatin1String("Error Message  : Err No. ")) &&
+                     message.contains(QLatin1String("Certificate No. A000007 for Reg. No. R1: ")) &&
+                     message.endsWith(QLatin1String(": nothing was printed for it.")),
+                 qPrintable(message));
+        QCOMPARE(w->reccert(), QStringList{"BSC|C001|OLD1|Z000001"});
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+
+        w->host = PageHost();
+        w->host.whilePrinting = [&] { other.emplace(w->tdb.target(), QStringLiteral("convo")); };
+        w->host.onRetryQuestion = [&] { other.reset(); };
+        w->host.retryAnswers << true;
+        w->run(selection());
+        QCOMPARE(w->host.retryQuestions.size(), 1);
+        QVERIFY2(w->host.retryQuestions.first().contains(QLatin1String("Certificate No. A000007 for Reg. No. R1: ")),
+                 qPrintable(w->host.retryQuestions.first()));
+        QCOMPARE(w->host.messages, QStringList{QStringLiteral("Printing of Certificates Completed Successfully")});
+        QCOMPARE(w->reccert(), QStringList({"BSC|C001|R1|A000007", "BSC|C001|R2|A000008"}));
     }
 
     // The number taken while its own sheet prints: the sheet is waste and the message says so.

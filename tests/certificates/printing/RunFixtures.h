@@ -129,6 +129,16 @@ public:
             onQuestion(text);
         return answers.isEmpty() ? true : answers.dequeue();
     }
+    QQueue<bool> retryAnswers; // Retry / Cancel, in order; Cancel when none is queued
+    QStringList retryQuestions;
+    std::function<void()> onRetryQuestion; // runs before the answer is given
+    bool askRetry(const QString &text, Icon) override
+    {
+        retryQuestions << text;
+        if (onRetryQuestion)
+            onRetryQuestion();
+        return !retryAnswers.isEmpty() && retryAnswers.dequeue();
+    }
     QString printerFault; // when set, printing fails with it
     bool printDocument(const Document &document, QString *error) override
     {

@@ -16,10 +16,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/docs/DocumentLayout.h"
 #include "support/CandidateRows.h"
+#include "support/ConnectionKiller.h"
+#include "support/HeldDatabase.h"
+#include "support/RecordingLossService.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -52,6 +56,19 @@ class tst_CertificateRun : public QObject
         {
             CertificateRun run(context(), host, layout);
             return run.run(selection);
+        }
+        // Another operator's program can write R1's row at once: this connection holds no lock.
+        bool writableElsewhere() const
+        {
+            const QString name = QStringLiteral("writer elsewhere");
+            bool written = false;
+            {
+                const OpenResult other = openConnection(tdb.target(), name);
+                written = other.ok() && HeldDatabase::waitBriefly(other.db) &&
+                          Sql::execute(other.db, QStringLiteral("update convo set fname = fname where fregno = 'R1'"));
+            }
+            closeConnection(name);
+            return written;
         }
     };
 
@@ -537,6 +554,118 @@ private slots:
                  QStringLiteral("A000012"));
     }
 
+    // Another program holds the database for longer than a writer waits: the sheet whose number
+    // could not be recorded is not sent, and the run says so before anything is printed.
+    void heldDatabaseStopsBeforeTheSheet_data() { TestDatabase::addBackendColumn(); }
+    void heldDatabaseStopsBeforeTheSheet()
+    {
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.add(candidate(QStringLiteral("R1"))));
+        w->folder.write(QStringLiteral("Photos/R1.jpg"));
+        QVERIFY(HeldDatabase::waitBriefly(w->tdb.db()));
+        {
+            HeldDatabase other(w->tdb.target(), QStringLiteral("convo"));
+            QVERIFY(other.isHeld());
+            QCOMPARE(w->run(selection()), CertificateRun::Outcome::Failed);
+        }
+        QCOMPARE(w->host.printedDocuments, 0);
+        QVERIFY(w->host.questions.isEmpty());
+        QVERIFY(w->host.serials.isEmpty());
+        QCOMPARE(w->host.messages.size(), 1);
+        const QString message = w->host.messages.first();
+        const QString code = w->tdb.isPostgres() ? QStringLiteral("55P03") : QStringLiteral("5");
+        QVERIFY2(message.startsWith(QStringLiteral("Error Message  : Err No. %1  Certificate No. A000012 for Reg. No. "
+                                                   "R1: ")
+                                        .arg(code)),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(QLatin1String(": nothing was printed for it.")), qPrintable(message));
+        const QString cause =
+            w->tdb.isPostgres() ? QStringLiteral("lock timeout") : QStringLiteral("database is locked");
+        QVERIFY2(message.contains(cause), qPrintable(message));
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+        // Once the other program lets go, the same run prints and records the sheet.
+        w->host = TestRunHost();
+        QCOMPARE(w->run(selection()), CertificateRun::Outcome::Completed);
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")),
+                 QStringLiteral("A000012"));
+    }
+
+    // The database is taken by another program while the operator looks at the printed sheet:
+    // the write-back fails, and the operator retries it once the database is free, or cancels.
+    // A lost connection is not offered a retry.
+    void writeBackRetriedOrCancelled_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("afterPrint");
+        for (const QString &backend : TestDatabase::backends())
+            for (const char *afterPrint : {"held, retried after release", "held, cancelled", "connection lost"})
+                QTest::addRow("%s, %s", afterPrint, qPrintable(backend)) << backend << QString::fromLatin1(afterPrint);
+    }
+    void writeBackRetriedOrCancelled()
+    {
+        QFETCH(QString, afterPrint);
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.add(candidate(QStringLiteral("R1"))));
+        w->folder.write(QStringLiteral("Photos/R1.jpg"));
+        QSqlDatabase db = w->tdb.db();
+        QVERIFY(HeldDatabase::waitBriefly(db));
+        RecordingLossService losses;
+        const bool lost = afterPrint == QLatin1String("connection lost");
+        const bool retried = afterPrint == QLatin1String("held, retried after release");
+        std::optional<HeldDatabase> other;
+        w->host.onQuestion = [&](const QString &) {
+            QVERIFY(w->writableElsewhere()); // nothing of the check before the sheet is kept
+            if (!lost)
+                other.emplace(w->tdb.target(), QStringLiteral("convo"));
+            else if (w->tdb.isPostgres())
+                QVERIFY(killPostgresSession(db, w->tdb.target()));
+            else
+                QVERIFY(QFile::remove(w->tdb.target().sqliteFile));
+        };
+        w->host.onRetryQuestion = [&] {
+            if (retried && w->host.retryQuestions.size() == 2) {
+                other.reset();
+                QVERIFY(w->writableElsewhere()); // the write-back waits for the answer holding nothing
+            }
+        };
+        // Retried while still held, then after the release; or cancelled at once.
+        if (retried)
+            w->host.retryAnswers << true << true;
+        QCOMPARE(w->run(selection()), retried ? CertificateRun::Outcome::Completed : CertificateRun::Outcome::Failed);
+        other.reset();
+
+        QCOMPARE(w->host.printedDocuments, 1);
+        QCOMPARE(w->host.serials, QStringList{QStringLiteral("13")});
+        QCOMPARE(w->host.retryQuestions.size(), lost ? 0 : retried ? 2 : 1);
+        QCOMPARE(losses.errors.isEmpty(), !lost);
+        for (const QString &question : std::as_const(w->host.retryQuestions))
+            QVERIFY2(question.startsWith(QLatin1String("Error Message  : Err No. ")) &&
+                         question.contains(QLatin1String("Certificate No. A000012 for Reg. No. R1: ")) &&
+                         question.endsWith(QLatin1String(" The sheet was printed; its number is not recorded yet. "
+                                                         "Retry records it; Cancel stops the run.")),
+                     qPrintable(question));
+        if (retried) {
+            QCOMPARE(w->host.messages, QStringList{QStringLiteral("Printed Successfully")});
+            QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")),
+                     QStringLiteral("A000012"));
+            QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fprintedby")),
+                     QStringLiteral("OPERATOR"));
+            return;
+        }
+        QCOMPARE(w->host.messages.size(), 1);
+        const QString message = w->host.messages.first();
+        QVERIFY2(message.startsWith(QLatin1String("Error Message  : ")) &&
+                     message.contains(QLatin1String("Certificate No. A000012 for Reg. No. R1: ")) &&
+                     message.endsWith(QLatin1String(" The sheet was printed; its number is not recorded.")),
+                 qPrintable(message));
+        if (!lost)
+            QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
+
     void printerFailureNamesTheSheet()
     {
         World w(QStringLiteral("sqlite"));
@@ -615,8 +744,9 @@ private slots:
         QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
     }
 
-    // The number check sees what the unique index sees: the number and the convocation trimmed,
-    // the convocation in capitals; a cancellation counts for a candidate of the convocation.
+    // The number check sees what the unique index sees: the number (stored and asked for) and the
+    // convocation trimmed, the convocation in capitals; a cancellation counts for a candidate of
+    // the convocation, compared the same way.
     void numberHolderFindsHeldNumbers_data() { TestDatabase::addBackendColumn(); }
     void numberHolderFindsHeldNumbers()
     {
@@ -645,7 +775,8 @@ private slots:
         }
         const QString cancel = QStringLiteral("insert into certcan (fregno, fcertno) values (?, ?)");
         QSqlDatabase db = w->tdb.db();
-        for (const auto &[fregno, fcertno] : {std::pair{"K1", "A000016"}, {"K1", " A000017"}, {"X1", "A000018"}})
+        for (const auto &[fregno, fcertno] :
+             {std::pair{"K1", "A000016"}, {"K1", " A000017"}, {"X1", "A000018"}, {"N3", "A000020"}})
             QVERIFY(Sql::execute(db, cancel, {QLatin1String(fregno), QLatin1String(fcertno)}));
 
         const struct
@@ -661,6 +792,9 @@ private slots:
             {"A000017", "K1 -  A000017 (cancelled)"},
             {"A000018", ""}, // cancelled in another convocation
             {"A000019", ""},
+            {"A000020", "N3 - A000020 (cancelled)"}, // cancelled for a candidate stored under "c24 "
+            {" A000012 ", "N1 - A000012"},           // a number typed with blanks around it
+            {" A000017", "K1 -  A000017 (cancelled)"},
         };
         CertPrintStore store(db, QStringLiteral("C24"));
         for (const auto &[certNo, holder] : cases)

@@ -82,6 +82,10 @@ public:
     {
         return MsgBox(text, MsgButtons::YesNo, msgIcon(icon)) == MsgAnswer::Yes;
     }
+    bool askRetry(const QString &text, Icon icon) override
+    {
+        return MsgBox(text, MsgButtons::RetryCancel, msgIcon(icon)) == MsgAnswer::Retry;
+    }
     bool printDocument(const Document &document, QString *error) override
     {
         return PrintDocument(layoutDocument(document), error);
