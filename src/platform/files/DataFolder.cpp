@@ -53,7 +53,10 @@ void DataFolder::setRoot(const QString &path)
 {
     rootPath() = QDir::cleanPath(path);
     sharedPath().clear();
-    QDir().mkpath(rootPath());
+    if (QFileInfo(rootPath()).isDir())
+        return;
+    QDir().mkpath(QFileInfo(rootPath()).absolutePath());
+    QDir().mkdir(rootPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString DataFolder::root()

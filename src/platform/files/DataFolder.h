@@ -12,7 +12,8 @@ class DataFolder
 public:
     // --home DIR on the command line, else DQX_HOME, else ~/.local/share/dqx.
     static QString resolve(const QStringList &arguments);
-    // Sets the data folder (creating it) and forgets any shared folder.
+    // Sets the data folder and forgets any shared folder. A folder made here is its owner's alone
+    // (0700), as it holds candidates' data; an existing one keeps its mode.
     static void setRoot(const QString &path);
     static QString root();
 

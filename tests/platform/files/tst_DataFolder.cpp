@@ -21,6 +21,29 @@ private slots:
         QVERIFY(DataFolder::resolve({QStringLiteral("dqx")}).endsWith(QStringLiteral("/.local/share/dqx")));
     }
 
+    // The data folder holds candidates' data: one the program makes is its owner's alone, one that
+    // is there already keeps the mode its owner gave it.
+    void makesTheDataFolderForItsOwnerOnly()
+    {
+        constexpr QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+            | QFile::ExeOther;
+        constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        constexpr QFile::Permissions open = ownerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther;
+        QTemporaryDir parent;
+        const QString made = parent.filePath(QStringLiteral("share/dqx"));
+        DataFolder::setRoot(made);
+        QVERIFY(QFileInfo(made).isDir());
+        QCOMPARE(QFile::permissions(made) & modeBits, ownerOnly);
+
+        const QString existing = parent.filePath(QStringLiteral("existing"));
+        QVERIFY(QDir().mkdir(existing, open));
+        DataFolder::setRoot(existing);
+        QCOMPARE(QFile::permissions(existing) & modeBits, open);
+        QCOMPARE(DataFolder::root(), existing);
+    }
+
     void childPathRefusesEscapes_data()
     {
         QTest::addColumn<QString>("name");
