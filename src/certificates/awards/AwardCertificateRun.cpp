@@ -196,10 +196,8 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
                            {QStringLiteral("CampusName"), QStringLiteral("Locality"), QStringLiteral("District")},
                            {}, QStringLiteral("Place"));
     QString message;
-    const QString textsPath = m_textsPath.isEmpty()
-        ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(textsFileName())
-        : m_textsPath;
-    if (!texts.load(textsPath, &message)) {
+    const std::optional<QString> textsPath = CertificatePieces::textsFile(m_textsPath, textsFileName(), &message);
+    if (!textsPath || !texts.load(*textsPath, &message)) {
         m_host.message(message, Icon::Exclamation);
         return Outcome::Failed;
     }
@@ -244,7 +242,12 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
     page.campusName = texts.english(QStringLiteral("CampusName"));
     page.locality = texts.english(QStringLiteral("Locality"));
     page.district = texts.english(QStringLiteral("District"));
-    page.pictureFolder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
+    const std::optional<QString> pictureFolder = CertificatePieces::pictureFolder(m_pictureFolder, &message);
+    if (!pictureFolder) {
+        m_host.message(message, Icon::Exclamation);
+        return Outcome::Stopped;
+    }
+    page.pictureFolder = *pictureFolder;
 
     CertificateSettings headingSettings;
     headingSettings.databaseName = m_context.databaseName;

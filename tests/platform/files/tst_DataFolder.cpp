@@ -88,15 +88,21 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, shared);
+        // Shared files come from shared() alone, the operator's own from path().
+        const auto place = [&name, shared] {
+            QString missing;
+            return shared ? DataFolder::shared(name, missing).value_or(missing) : DataFolder::path(name);
+        };
         TestDataFolder home;
-        QCOMPARE(DataFolder::path(name), home.file(name));
+        QCOMPARE(place(), home.file(name));
         QTemporaryDir sharedFolder;
         QVERIFY(DataFolder::setSharedRoot(sharedFolder.path()));
-        QCOMPARE(DataFolder::path(name), shared ? sharedFolder.filePath(name) : home.file(name));
-        QCOMPARE(DataFolder::sharedRoot(), sharedFolder.path());
+        QCOMPARE(place(), shared ? sharedFolder.filePath(name) : home.file(name));
+        QString missing;
+        QCOMPARE(DataFolder::shared(QString(), missing).value_or(missing), sharedFolder.path());
         // A new data folder starts without one.
         TestDataFolder other;
-        QCOMPARE(DataFolder::path(name), other.file(name));
+        QCOMPARE(place(), other.file(name));
     }
 
     // The shared folder named in the settings lies inside the share; when the share drops, its
@@ -122,7 +128,12 @@ private slots:
             QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
                 .arg(shared);
         QCOMPARE(DataFolder::sharedFolderMissing().value_or(QString()), message);
+        // A reader gets no path, only the message: never the empty folder left behind.
         QString why;
+        QVERIFY(!DataFolder::shared(name, why));
+        QCOMPARE(why, message);
+        QVERIFY(!DataFolder::shared(QString(), why));
+        why.clear();
         QCOMPARE(DataFolder::ensureFolder(name, &why), QString());
         QCOMPARE(why, message);
         QVERIFY(QDir(mountPoint.path()).isEmpty());
@@ -168,8 +179,10 @@ private slots:
         QString reason;
         QVERIFY(!DataFolder::setSharedRoot(folder, &reason));
         QCOMPARE(reason, why);
-        QCOMPARE(DataFolder::sharedRoot(), home.path());
-        QCOMPARE(DataFolder::path(QStringLiteral("Photos")), home.file(QStringLiteral("Photos")));
+        QString missing;
+        QCOMPARE(DataFolder::shared(QString(), missing).value_or(missing), home.path());
+        QCOMPARE(DataFolder::shared(QStringLiteral("Photos"), missing).value_or(missing),
+                 home.file(QStringLiteral("Photos")));
     }
 };
 
