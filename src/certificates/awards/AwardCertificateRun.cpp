@@ -260,6 +260,11 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
     DocumentCursor runCursor(runDocument);
 
     for (qsizetype i = 0; i < rows->size(); ++i) {
+        // A share that drops during the run stops it before the next sheet: no sheet without its pictures.
+        if (const std::optional<QString> missing = DataFolder::sharedFolderMissing()) {
+            m_host.message(*missing, Icon::Exclamation);
+            return Outcome::Stopped;
+        }
         const AwardRegistration &row = rows->at(i);
         const QString certNo = CertNo(selection.prefix, serial);
         m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ") +
