@@ -6,7 +6,6 @@
 #include "depository/DepositoryExport.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/Pickers.h"
-#include "platform/files/DataFolder.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -114,25 +113,29 @@ void NADEXP::VPSproc(const QString &operation)
         MsgBox(QStringLiteral("Error in selection"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
+    // Both exports read the shared folder (the PDF files, the photographs): without it they refuse.
+    const std::optional<QString> shared = sharedOrRefuse(QString());
+    if (!shared)
+        return;
     setStatusPanel(1, QStringLiteral("Generating, Please Wait ..."));
     m_running = true;
     setCloseBlocked(true);
     if (cdsl)
-        Gen_NAD_Report_CDSL();
+        Gen_NAD_Report_CDSL(*shared);
     else
-        Gen_NAD_Report_NSDL();
+        Gen_NAD_Report_NSDL(*shared);
     setCloseBlocked(false);
     m_running = false;
     setStatusPanel(1, QString());
 }
 
-void NADEXP::Gen_NAD_Report_CDSL()
+void NADEXP::Gen_NAD_Report_CDSL(const QString &sharedFolder)
 {
     const Session &s = session();
     DepositoryExport::Result result;
     {
         WaitCursor wait;
-        result = DepositoryExport::cdsl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::sharedRoot()},
+        result = DepositoryExport::cdsl({s.gConn, s.gConvoCode, s.gUnitCode, sharedFolder},
                                         {text(0)->text(), text(3)->text(), text(1)->text(), text(2)->text()});
     }
     switch (result.outcome) {
@@ -149,7 +152,7 @@ void NADEXP::Gen_NAD_Report_CDSL()
     }
 }
 
-void NADEXP::Gen_NAD_Report_NSDL()
+void NADEXP::Gen_NAD_Report_NSDL(const QString &sharedFolder)
 {
     const std::optional<QString> answer =
         PickerService::current()->text(DepositoryExport::passedOnlyQuestion(), programTitle(), QString());
@@ -157,7 +160,7 @@ void NADEXP::Gen_NAD_Report_NSDL()
     DepositoryExport::Result result;
     {
         WaitCursor wait;
-        result = DepositoryExport::nsdl({s.gConn, s.gConvoCode, s.gUnitCode, DataFolder::sharedRoot()},
+        result = DepositoryExport::nsdl({s.gConn, s.gConvoCode, s.gUnitCode, sharedFolder},
                                         answer.value_or(QString()));
     }
     if (result.outcome == DepositoryExport::Result::Outcome::Failed)

@@ -30,8 +30,9 @@ protected:
 private:
     void buildFields();
     void attachHandlers();
-    void Gen_NAD_Report_CDSL();
-    void Gen_NAD_Report_NSDL();
+    // Each export reads the given shared folder (CSV/DCPDF, the NSDL photographs).
+    void Gen_NAD_Report_CDSL(const QString &sharedFolder);
+    void Gen_NAD_Report_NSDL(const QString &sharedFolder);
 
     QList<QRadioButton *> m_opt;
     bool m_running = false;

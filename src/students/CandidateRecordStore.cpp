@@ -526,26 +526,20 @@ std::optional<QString> CandidateRecordStore::drawSerial(const QSqlDatabase &db, 
 
 namespace CandidatePhotos {
 
-namespace {
-
-QString photoFolder()
+std::optional<QString> find(const QString &regNo, QString &missing)
 {
-    return DataFolder::path(QStringLiteral("Photos"));
-}
-
-} // namespace
-
-QString find(const QString &regNo)
-{
+    const std::optional<QString> photoFolder = DataFolder::shared(QStringLiteral("Photos"), missing);
+    if (!photoFolder)
+        return std::nullopt;
     const QString name = regNo.trimmed();
     if (!DataFolder::isPlainName(name))
-        return {};
+        return QString();
     for (const char *extension : {".bmp", ".jpg", ".jpeg"}) {
-        const QString found = DataFolder::findNoCase(photoFolder(), name + QLatin1String(extension));
+        const QString found = DataFolder::findNoCase(*photoFolder, name + QLatin1String(extension));
         if (!found.isEmpty() && QFileInfo(found).isFile())
             return found;
     }
-    return {};
+    return QString();
 }
 
 bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason)
@@ -558,13 +552,16 @@ bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason
         why = QStringLiteral("No Reg. No. to name the photograph after");
         return false;
     }
-    const std::optional<QString> target = DataFolder::childPath(photoFolder(), name + QStringLiteral(".jpg"));
+    const std::optional<QString> photoFolder = DataFolder::shared(QStringLiteral("Photos"), why);
+    if (!photoFolder)
+        return false;
+    const std::optional<QString> target = DataFolder::childPath(*photoFolder, name + QStringLiteral(".jpg"));
     if (!target) {
         why = QStringLiteral("The Reg. No. %1 cannot name a photograph file").arg(name);
         return false;
     }
     // A photograph of that name is never replaced, whatever the case of its name.
-    if (!DataFolder::findNoCase(photoFolder(), name + QStringLiteral(".jpg")).isEmpty())
+    if (!DataFolder::findNoCase(*photoFolder, name + QStringLiteral(".jpg")).isEmpty())
         return false;
     if (!QFileInfo(chosenFile).isFile()) {
         why = QStringLiteral("The chosen photograph %1 cannot be found").arg(chosenFile);
@@ -581,7 +578,7 @@ bool moveChosen(const QString &chosenFile, const QString &regNo, QString *reason
         return false;
     }
     // A file of Photos (another candidate's photograph) stays where it is: it is copied only.
-    if (QFileInfo(chosenFile).canonicalPath() == QFileInfo(photoFolder()).canonicalFilePath())
+    if (QFileInfo(chosenFile).canonicalPath() == QFileInfo(*photoFolder).canonicalFilePath())
         return true;
     if (!QFile::remove(chosenFile))
         why = QStringLiteral("The photograph was copied to %1, but the chosen file %2 could not be removed")

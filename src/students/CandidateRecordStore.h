@@ -108,11 +108,12 @@ private:
     QString m_convoCode;
 };
 
-// The candidate photographs in the data folder's "Photos".
+// The candidate photographs in "Photos" (the shared folder's when one is set).
 namespace CandidatePhotos {
 // The photograph of the register number (trimmed): <regno>.bmp, .jpg, then .jpeg, the names
-// found without regard to case; empty when there is none.
-QString find(const QString &regNo);
+// found without regard to case; empty when there is none; nothing, with the message, while the
+// shared folder is gone.
+std::optional<QString> find(const QString &regNo, QString &missing);
 // Moves the chosen file into Photos as <trimmed regno>.jpg unless that name exists already
 // (in any letter case); a file chosen from Photos itself is copied and stays. True when moved; true with a reason when the copy is in place but the
 // chosen file could not be removed. False with a reason when it failed (an empty or unsafe

@@ -468,7 +468,11 @@ void STUDENT::showRow(const NavRecordset &rs)
         if (failed)
             return;
     }
-    showPhoto(CandidatePhotos::find(text(0)->text()));
+    QString missing;
+    const std::optional<QString> photo = CandidatePhotos::find(text(0)->text(), missing);
+    showPhoto(photo.value_or(QString()));
+    if (!photo)
+        showError(missing);
 }
 
 void STUDENT::showPhoto(const QString &path)

@@ -1,8 +1,13 @@
 #include "depository/DepositoryExport.h"
 #include "depository/NADEXP.h"
+#include "platform/db/Sql.h"
+#include "platform/files/DataFolder.h"
+#include "platform/workbook/WorkbookFiles.h"
 #include "support/CandidateRows.h"
 #include "support/MainWindowBench.h"
+#include "support/TestShare.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -73,6 +78,45 @@ private slots:
         QVERIFY(m_bench->dialogs.lastText().startsWith(QStringLiteral("Error Message  : Err No. ")));
         QCOMPARE(m_window->statusPanel(1), QString());
         QVERIFY(!m_window->running());
+    }
+
+    // Both exports read the shared folder: while it is gone they refuse before they ask or write
+    // anything; once it is back the CDSL workbook takes the candidate whose PDF lies there.
+    void exportsWaitForTheSharedFolder()
+    {
+        m_bench->session.gUnitCode = QStringLiteral("003");
+        CandidateRow row;
+        row.fregno = QStringLiteral("R1");
+        row.fcertno = QStringLiteral("A000001");
+        row.fdate = QDate(2024, 2, 10);
+        QVERIFY(CandidateRows(m_bench->database.db()).add(row));
+        QVERIFY(Sql::execute(m_bench->database.db(), QStringLiteral("update control set fnadid = 'NAD000123'")));
+        TestShare share;
+        QVERIFY(share.write(QStringLiteral("CSV/DCPDF/DC_003_R1_F_2023_R.pdf")));
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        const QStringList values{"BSC", "C001", "C001", "BSC"};
+        for (int i = 0; i < 4; ++i)
+            m_window->text(i)->setText(values[i]);
+        const auto workbooks = [] { return QDir(WorkbookFiles::folder()).entryList(QDir::Files); };
+
+        QVERIFY(share.unmount());
+        for (int option : {0, 1}) {
+            m_window->Opt(option)->setChecked(true);
+            m_bench->dialogs.clearShown();
+            m_bench->main->DoCommand(QStringLiteral("preview"));
+            QCOMPARE(m_bench->dialogs.texts(), QStringList{share.missing()});
+            QVERIFY(m_bench->dialogs.inputPrompts().isEmpty());
+            QVERIFY(!m_window->running());
+        }
+        QVERIFY(workbooks().isEmpty());
+        QVERIFY(share.mountPointEmpty());
+
+        QVERIFY(share.mount());
+        m_window->Opt(0)->setChecked(true);
+        m_bench->dialogs.clearShown();
+        m_bench->main->DoCommand(QStringLiteral("preview"));
+        QCOMPARE(m_bench->dialogs.texts(), QStringList());
+        QCOMPARE(workbooks().size(), 1);
     }
 
     // The desktop's message box, answered with a real key; the focus then goes to From Degree.

@@ -11,6 +11,7 @@
 #include "support/MainWindowBench.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
+#include "support/TestShare.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,37 +21,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// A network share: the shared folder lies inside its mount point. Unmounted, the shared folder is
-// gone and the empty mount point stays behind; mounted again, it comes back with its files.
-struct Share
-{
-    QTemporaryDir mountPoint;
-    QTemporaryDir away;
-    const QString folder = mountPoint.filePath(QStringLiteral("dqx"));
-
-    Share() { QDir().mkdir(folder); }
-    bool unmount() const { return QDir().rename(folder, away.filePath(QStringLiteral("dqx"))); }
-    bool mount() const { return QDir().rename(away.filePath(QStringLiteral("dqx")), folder); }
-    // Nothing was made under the mount point while the share was away.
-    bool mountPointEmpty() const { return QDir(mountPoint.path()).isEmpty(); }
-    QString file(const QString &name) const { return folder + QLatin1Char('/') + name; }
-    bool write(const QString &name) const
-    {
-        QDir().mkpath(QFileInfo(file(name)).path());
-        QFile out(file(name));
-        return out.open(QIODevice::WriteOnly);
-    }
-    QString missing() const
-    {
-        return QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
-            .arg(folder);
-    }
-};
-
-} // namespace
 
 // Two operators, each with a data folder of their own, sharing one folder: what one saves and
 // prints, the other's runs find. A share that drops is never made again on the local disk.
@@ -78,13 +48,14 @@ class tst_SharedFolder : public QObject
         return s;
     }
 
-    // A depository layout's run, as the printing window starts it after its checks.
+    // A depository layout's run, as the printing window starts it after its checks: the run finds
+    // the shared folder's Photos itself.
     static CertificateRun::Outcome run(const QSqlDatabase &db, const CertificateSelection &selection,
                                        TestLayout &layout, TestRunHost &host)
     {
         layout.rules.depositoryPdf = true;
         CertificateRun run({db, QStringLiteral("C24"), QStringLiteral("OPERATOR"), QStringLiteral("003"),
-                            QStringLiteral("CONVO"), DataFolder::path(QStringLiteral("Photos"))},
+                            QStringLiteral("CONVO"), QString()},
                            host, layout);
         return run.run(selection);
     }
@@ -146,8 +117,7 @@ private slots:
         QCOMPARE(secondLayout.built.size(), 1);
         QCOMPARE(secondLayout.built.first().photoFile, shared.filePath(QStringLiteral("Photos/R2.jpg")));
         const DepositoryExport::Result result = DepositoryExport::cdsl(
-            {tdb.db(), QStringLiteral("C24"), QStringLiteral("003"), DataFolder::sharedRoot(),
-             QDateTime::currentDateTime()},
+            {tdb.db(), QStringLiteral("C24"), QStringLiteral("003"), shared.path(), QDateTime::currentDateTime()},
             {QStringLiteral("0000"), QStringLiteral("ZZZZ"), QStringLiteral("0000"), QStringLiteral("ZZZZ")});
         QCOMPARE(result.outcome, DepositoryExport::Result::Outcome::Written);
         QCOMPARE(result.rows, 2);
@@ -160,7 +130,7 @@ private slots:
     void photographWaitsForTheSharedFolder()
     {
         TestDataFolder home;
-        Share share;
+        TestShare share;
         QVERIFY(DataFolder::setSharedRoot(share.folder));
         QTemporaryDir chosen;
         const QString picked = chosen.filePath(QStringLiteral("R1.jpg"));
@@ -196,7 +166,7 @@ private slots:
         QVERIFY(CandidateRows(bench.database.db()).addMasters());
         QVERIFY(Sql::execute(bench.database.db(),
                              QStringLiteral("insert into masuniv (funivcode, funivname) values ('U1', 'UNIVERSITY ONE')")));
-        Share share;
+        TestShare share;
         QVERIFY(DataFolder::setSharedRoot(share.folder));
         bench.show(registerStudentWindows);
         const QPointer<STUDENT> form = bench.open<STUDENT>(QStringLiteral("N22"), QStringLiteral("STUDENT"));
@@ -284,7 +254,7 @@ private slots:
         row.fcertno = pdfMode ? QStringLiteral("A000001") : QString();
         QVERIFY(rows.add(row));
         TestDataFolder home;
-        Share share;
+        TestShare share;
         QVERIFY(share.write(QStringLiteral("Photos/R1.jpg")));
         QVERIFY(DataFolder::setSharedRoot(share.folder));
         const CertificateSelection selection = selectionOf(QStringLiteral("R1"), operation, pdfMode);
@@ -330,7 +300,7 @@ private slots:
         CandidateRows rows(tdb.db());
         QVERIFY(rows.addMasters());
         TestDataFolder home;
-        Share share;
+        TestShare share;
         for (const QString &regNo : {QStringLiteral("R1"), QStringLiteral("R2")}) {
             CandidateRow row;
             row.fregno = regNo;

@@ -12,7 +12,7 @@ struct RegisterBench : MainWindowBench
 {
     QStringList previewed; // the whole text of each preview shown
 
-    RegisterBench()
+    explicit RegisterBench(const QString &backend = QStringLiteral("sqlite")) : MainWindowBench(backend)
     {
         session.gUserName = QStringLiteral("OPER");
         session.gConvoCode = QStringLiteral("C26");

@@ -1,14 +1,17 @@
 #include "RegisterBench.h"
 #include "ReportRows.h"
 #include "core/forms/DateBox.h"
+#include "platform/files/DataFolder.h"
 #include "reports/windows/CERTCANLIST.h"
 #include "reports/windows/MISMATCHLIST.h"
 #include "reports/windows/ONLINELIST.h"
 #include "reports/windows/ReportWindows.h"
 #include "reports/windows/STUDACTLIST.h"
+#include "support/TestShare.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 // The activated list, the online list, the cancelled-certificate list and the mismatch
 // report in the program's main window, driven by their keys.
@@ -55,6 +58,56 @@ private slots:
         QCOMPARE(b.dialogs.shown().last().text, QStringLiteral("No Records Found"));
         QCOMPARE(b.dialogs.shown().last().title, QStringLiteral("Photo pending list"));
         QCOMPARE(b.previewed.size(), 1);
+    }
+
+    // The photo scan stores every candidate's flag: while the shared folder is gone the list
+    // refuses before it scans, so no candidate is marked as missing a photograph.
+    void activatedListWaitsForTheSharedFolder_data() { TestDatabase::addBackendColumn(); }
+    void activatedListWaitsForTheSharedFolder()
+    {
+        QFETCH(QString, backend);
+        RegisterBench b(backend);
+        QVERIFY2(b.database.isOpen(), b.database.errorText().constData());
+        const QSqlDatabase db = b.database.db();
+        QVERIFY(addReportMasters(db));
+        for (const char *regNo : {"R1", "R2"})
+            QVERIFY(addCandidate(db, QLatin1String(regNo), QStringLiteral("BA"), QStringLiteral("0012"),
+                                 QStringLiteral("C26"), {{QStringLiteral("isexist"), QStringLiteral("1")}}));
+        TestShare share;
+        QVERIFY(share.write(QStringLiteral("Photos/R1.jpg")));
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        b.show(registerReportWindows);
+        QPointer<STUDACTLIST> w = b.open<STUDACTLIST>(QStringLiteral("N32"), QStringLiteral("STUDACTLIST"));
+        QVERIFY(w);
+        w->text(0)->setText(QStringLiteral("BA"));
+        w->text(3)->setText(QStringLiteral("BA"));
+        w->text(1)->setText(QStringLiteral("0000"));
+        w->text(2)->setText(QStringLiteral("ZZZZ"));
+        w->chk(0)->setChecked(true);
+        const auto flags = [&db] {
+            QSqlQuery query(db);
+            QStringList list;
+            if (Sql::exec(query, QStringLiteral("select fregno, isexist from convo order by fregno")))
+                while (query.next())
+                    list << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+            return list;
+        };
+
+        QVERIFY(share.unmount());
+        b.dialogs.answer(MsgAnswer::Ok);
+        b.preview();
+        QCOMPARE(b.dialogs.texts(), QStringList{share.missing()});
+        QVERIFY(b.previewed.isEmpty());
+        QCOMPARE(flags(), (QStringList{"R1=1", "R2=1"}));
+        QVERIFY(share.mountPointEmpty());
+
+        // Back again: only the candidate without a photograph is pending.
+        QVERIFY(share.mount());
+        b.preview();
+        QCOMPARE(b.previewed.size(), 1);
+        QVERIFY(!b.previewed.first().contains(QStringLiteral("R1")));
+        QVERIFY(b.previewed.first().contains(QStringLiteral("R2")));
+        QCOMPARE(flags(), (QStringList{"R1=1", "R2=0"}));
     }
 
     void onlineListByKeys()

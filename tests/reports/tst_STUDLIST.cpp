@@ -1,10 +1,14 @@
 #include "RegisterBench.h"
 #include "ReportRows.h"
+#include "platform/files/DataFolder.h"
 #include "reports/windows/ReportWindows.h"
 #include "reports/windows/STUDLIST.h"
+#include "support/TestShare.h"
+#include "support/XlsxReader.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,6 +124,47 @@ private slots:
         QCOMPARE(f.dialogs.shown().last().title, QStringLiteral("DQX"));
         QCOMPARE(QApplication::focusWidget(), f.form->text(0));
         QCOMPARE(f.form->text(4)->text(), QStringLiteral("Bachelor of Science"));
+    }
+
+    // The ledger places each candidate's photograph: while the shared folder is gone it refuses
+    // before it asks or writes anything; once it is back the photograph is in the ledger.
+    void ledgerWaitsForTheSharedFolder()
+    {
+        Fixture f;
+        QVERIFY(f.form);
+        QVERIFY(insertRow(f.database.db(), QStringLiteral("masconvo"),
+                          {{QStringLiteral("fconvocode"), QStringLiteral("C26")},
+                           {QStringLiteral("fconvoname"), QStringLiteral("March 2026")}}));
+        TestShare share;
+        QImage photo(8, 12, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        QVERIFY(QDir().mkpath(share.file(QStringLiteral("Photos"))));
+        QVERIFY(photo.save(share.file(QStringLiteral("Photos/R001.jpg")), "JPG"));
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        f.form->text(0)->setText(QStringLiteral("BSC"));
+        f.form->text(1)->setText(QStringLiteral("0000"));
+        f.form->text(2)->setText(QStringLiteral("ZZZZ"));
+        f.form->chk(5)->setChecked(true);
+        const auto workbooks = [&f] { return QDir(f.folder.file(QStringLiteral("Workbooks"))).entryList(QDir::Files); };
+
+        QVERIFY(share.unmount());
+        f.dialogs.answer(MsgAnswer::Ok);
+        f.preview();
+        QCOMPARE(f.dialogs.texts(), QStringList{share.missing()});
+        QVERIFY(workbooks().isEmpty());
+        QVERIFY(f.previewed.isEmpty());
+
+        QVERIFY(share.mount());
+        f.dialogs.clearShown();
+        f.dialogs.answer(MsgAnswer::No); // the whole convocation, not the rank list
+        f.preview();
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Do you want to generate Ledger only for Rank Students?")});
+        QCOMPARE(workbooks().size(), 1);
+        XlsxReader ledger;
+        QVERIFY2(ledger.open(f.folder.file(QStringLiteral("Workbooks/")) + workbooks().first()),
+                 qPrintable(ledger.error()));
+        QVERIFY(ledger.sheetAt(0));
+        QCOMPARE(ledger.sheetAt(0)->pictures.size(), 1);
     }
 
     void previewChecksAndChoosesTheReport()

@@ -848,7 +848,9 @@ private slots:
         TestDataFolder folder;
         for (const QString &file : std::as_const(files))
             folder.write(file, "x");
-        QCOMPARE(CandidatePhotos::find(regNo), expected.isEmpty() ? QString() : folder.file(expected));
+        QString missing;
+        QCOMPARE(CandidatePhotos::find(regNo, missing).value_or(missing),
+                 expected.isEmpty() ? QString() : folder.file(expected));
     }
 
     void movesChosenPhoto()

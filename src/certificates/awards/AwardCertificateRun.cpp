@@ -201,10 +201,8 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
                            {QStringLiteral("CampusName"), QStringLiteral("Locality"), QStringLiteral("District")},
                            {}, QStringLiteral("Place"));
     QString message;
-    const QString textsPath = m_textsPath.isEmpty()
-        ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(textsFileName())
-        : m_textsPath;
-    if (!texts.load(textsPath, &message)) {
+    const std::optional<QString> textsPath = CertificatePieces::textsFile(m_textsPath, textsFileName(), &message);
+    if (!textsPath || !texts.load(*textsPath, &message)) {
         m_host.message(message, Icon::Exclamation);
         return Outcome::Failed;
     }
@@ -249,7 +247,12 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
     page.campusName = texts.english(QStringLiteral("CampusName"));
     page.locality = texts.english(QStringLiteral("Locality"));
     page.district = texts.english(QStringLiteral("District"));
-    page.pictureFolder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
+    const std::optional<QString> pictureFolder = CertificatePieces::pictureFolder(m_pictureFolder, &message);
+    if (!pictureFolder) {
+        m_host.message(message, Icon::Exclamation);
+        return Outcome::Stopped;
+    }
+    page.pictureFolder = *pictureFolder;
 
     CertificateSettings headingSettings;
     headingSettings.databaseName = m_context.databaseName;
@@ -262,6 +265,11 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
     DocumentCursor runCursor(runDocument);
 
     for (qsizetype i = 0; i < rows->size(); ++i) {
+        // A share that drops during the run stops it before the next sheet: no sheet without its pictures.
+        if (const std::optional<QString> missing = DataFolder::sharedFolderMissing()) {
+            m_host.message(*missing, Icon::Exclamation);
+            return Outcome::Stopped;
+        }
         const AwardRegistration &row = rows->at(i);
         const QString certNo = CertNo(selection.prefix, serial);
         m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ") +

@@ -6,7 +6,6 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -95,10 +94,8 @@ bool DoctoralCertificate::prepare(const CertificateSettings &settings, QString *
         *message = QStringLiteral("Name Top may be at most 0.7: the side margins cannot be negative.");
         return false;
     }
-    const QString path = m_textsPath.isEmpty()
-                             ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(textsFileName())
-                             : m_textsPath;
-    if (!m_texts.load(path, message))
+    const std::optional<QString> path = CertificatePieces::textsFile(m_textsPath, textsFileName(), message);
+    if (!path || !m_texts.load(*path, message))
         return false;
     if (m_checkFont && !KannadaFonts::isInstalled(kannadaFont)) {
         *message = KannadaFonts::missingFontMessage(kannadaFont);
@@ -248,11 +245,13 @@ void DoctoralCertificate::typeClosingBlock(const CertificateCandidate &c, const 
 
 bool DoctoralCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
-    const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
+    const std::optional<QString> folder = CertificatePieces::pictureFolder(m_pictureFolder, message);
+    if (!folder)
+        return false;
+    const QString seal = DataFolder::findNoCase(*folder, QStringLiteral("seal.jpg"));
     // Only the signature the box chooses: no fall-back to the other one.
     const QString signature =
-        DataFolder::findNoCase(folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
+        DataFolder::findNoCase(*folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
     const bool photo = !s.photoFile.trimmed().isEmpty() && QFileInfo(s.photoFile).isFile();
     return (seal.isEmpty() || CertificatePieces::placePicture(cursor, seal, 3.65, 10, {}, message)) &&
            (signature.isEmpty() || CertificatePieces::placePicture(cursor, signature, 6.2, 10.3, {110, 60}, message)) &&

@@ -6,9 +6,9 @@
 
 namespace CertificatePdfExport {
 
-QString watermarkPath()
+QString watermarkPath(const QString &pictureFolder)
 {
-    const QString img = DataFolder::findNoCase(DataFolder::sharedRoot(), QStringLiteral("img"));
+    const QString img = DataFolder::findNoCase(pictureFolder, QStringLiteral("img"));
     return img.isEmpty() ? QString() : DataFolder::findNoCase(img, QStringLiteral("mcwm.jpg"));
 }
 

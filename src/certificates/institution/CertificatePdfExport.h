@@ -9,8 +9,9 @@ struct Document;
 // borderless box at the top, written whole or not at all.
 namespace CertificatePdfExport {
 
-// The watermark picture of the data folder, found without regard to case; empty when absent.
-QString watermarkPath();
+// The watermark picture img/mcwm.jpg of the pictures' folder, found without regard to case; empty
+// when absent.
+QString watermarkPath(const QString &pictureFolder);
 
 // Adds the watermark (when watermark is not empty) and the number box to a copy of the page
 // and writes it to path; false with the reason.

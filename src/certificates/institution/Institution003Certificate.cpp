@@ -7,7 +7,6 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -132,18 +131,17 @@ bool Institution003Certificate::prepare(const CertificateSettings &settings, QSt
 {
     Q_UNUSED(settings);
     m_kanSpecialityTyped = false;
-    const QString path = m_textsPath.isEmpty()
-        ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(textsFileName())
-        : m_textsPath;
-    if (!m_texts.load(path, message))
+    const std::optional<QString> path = CertificatePieces::textsFile(m_textsPath, textsFileName(), message);
+    if (!path || !m_texts.load(*path, message))
         return false;
     if (m_checkFonts && !KannadaFonts::isInstalled(kannadaFont)) {
         *message = KannadaFonts::missingFontMessage(kannadaFont);
         return false;
     }
-    m_watermark = m_pictureFolder.isEmpty()
-        ? CertificatePdfExport::watermarkPath()
-        : DataFolder::findNoCase(QDir(m_pictureFolder).filePath(QStringLiteral("img")), QStringLiteral("mcwm.jpg"));
+    const std::optional<QString> pictures = CertificatePieces::pictureFolder(m_pictureFolder, message);
+    if (!pictures)
+        return false;
+    m_watermark = CertificatePdfExport::watermarkPath(*pictures);
     return true;
 }
 
@@ -320,13 +318,15 @@ void Institution003Certificate::typeLowerPart(const CertificateCandidate &c, con
 bool Institution003Certificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor,
                                               QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
-    const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
+    const std::optional<QString> folder = CertificatePieces::pictureFolder(m_pictureFolder, message);
+    if (!folder)
+        return false;
+    const QString seal = DataFolder::findNoCase(*folder, QStringLiteral("seal.jpg"));
     if (!seal.isEmpty() && !CertificatePieces::placePicture(cursor, seal, 3.65, 10, {}, message))
         return false;
     // Only the signature the box chooses: no fall-back to the other one.
     const QString signature =
-        DataFolder::findNoCase(folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
+        DataFolder::findNoCase(*folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
     if (!signature.isEmpty() && !CertificatePieces::placePicture(cursor, signature, 6.2, 10.3, {110, 60}, message))
         return false;
     if (!isBlank(s.photoFile) && QFileInfo(s.photoFile).isFile()

@@ -6,7 +6,6 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -145,10 +144,8 @@ std::pair<QString, QString> VrdaCertificate::splitKannadaDegree(const QString &f
 bool VrdaCertificate::prepare(const CertificateSettings &settings, QString *message)
 {
     Q_UNUSED(settings);
-    const QString path = m_textsPath.isEmpty()
-        ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(textsFileName())
-        : m_textsPath;
-    if (!m_texts.load(path, message))
+    const std::optional<QString> path = CertificatePieces::textsFile(m_textsPath, textsFileName(), message);
+    if (!path || !m_texts.load(*path, message))
         return false;
     if (m_checkFonts && !KannadaFonts::isInstalled(kannadaFont)) {
         *message = KannadaFonts::missingFontMessage(kannadaFont);
@@ -291,10 +288,12 @@ void VrdaCertificate::typeDateLines(const CertificateSettings &s, DocumentCursor
 
 bool VrdaCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
+    const std::optional<QString> folder = CertificatePieces::pictureFolder(m_pictureFolder, message);
+    if (!folder)
+        return false;
     // Only the signature the box chooses: no fall-back to the other one.
     const QString signature =
-        DataFolder::findNoCase(folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
+        DataFolder::findNoCase(*folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
     const bool speciality = m_kind == Kind::WithSpeciality;
     if (!signature.isEmpty()
         && !CertificatePieces::placePicture(cursor, signature, speciality ? 5.5 : 5.68, speciality ? 9.05 : 9.4,

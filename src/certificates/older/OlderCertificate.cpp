@@ -6,7 +6,6 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -114,9 +113,8 @@ bool OlderCertificate::prepare(const CertificateSettings &settings, QString *mes
 {
     Q_UNUSED(settings);
     m_specialityLine = false;
-    const QString path =
-        m_textsPath.isEmpty() ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(fileName()) : m_textsPath;
-    if (!m_texts.load(path, message))
+    const std::optional<QString> path = CertificatePieces::textsFile(m_textsPath, fileName(), message);
+    if (!path || !m_texts.load(*path, message))
         return false;
     return !m_checkFonts || CertificatePieces::kannadaFontsInstalled(message);
 }
@@ -139,11 +137,13 @@ bool OlderCertificate::build(const CertificateCandidate &candidate, const Certif
 
 bool OlderCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message) const
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
-    const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
+    const std::optional<QString> folder = CertificatePieces::pictureFolder(m_pictureFolder, message);
+    if (!folder)
+        return false;
+    const QString seal = DataFolder::findNoCase(*folder, QStringLiteral("seal.jpg"));
     if (!seal.isEmpty() && !CertificatePieces::placePicture(cursor, seal, 3.65, 10.1, {}, message))
         return false;
-    const QString signature = DataFolder::findNoCase(folder, QStringLiteral("vc.jpg"));
+    const QString signature = DataFolder::findNoCase(*folder, QStringLiteral("vc.jpg"));
     if (!signature.isEmpty() && !CertificatePieces::placePicture(cursor, signature, 6.2, 10.7, {90, 40}, message))
         return false;
     if (s.photoFile.trimmed().isEmpty() || !QFileInfo(s.photoFile).isFile())

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
+#include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 
 #include <QRegularExpression>
@@ -153,6 +154,20 @@ bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches
         return true;
     *message = runtimeError(QStringLiteral("481"), QStringLiteral("Invalid picture: ") + cursor.lastError());
     return false;
+}
+
+std::optional<QString> pictureFolder(const QString &chosen, QString *message)
+{
+    if (!chosen.isEmpty())
+        return chosen;
+    return DataFolder::shared(QString(), *message);
+}
+
+std::optional<QString> textsFile(const QString &chosen, const QString &fileName, QString *message)
+{
+    if (!chosen.isEmpty())
+        return chosen;
+    return DataFolder::shared(QStringLiteral("config/") + fileName, *message);
 }
 
 bool kannadaExamDate(const QSqlDatabase &db, const QString &examDate, QString *result, QString *message)

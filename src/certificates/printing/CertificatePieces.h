@@ -59,6 +59,12 @@ void spacer(DocumentCursor &cursor, double size);
 // an empty size keeps the picture's own. False with the run's error text when it cannot be read.
 bool placePicture(DocumentCursor &cursor, const QString &path, double leftInches, double topInches, QSizeF size,
                   QString *message);
+// The folder of the pictures (seal.jpg, vc.jpg, img/, ...), or the folder chosen in its place;
+// nothing, *message naming the shared folder, while that is gone.
+std::optional<QString> pictureFolder(const QString &chosen, QString *message);
+// A layout's texts file in config/ (the shared folder's), or the file chosen in its place; nothing,
+// *message naming the shared folder, while that is gone.
+std::optional<QString> textsFile(const QString &chosen, const QString &fileName, QString *message);
 
 // The Kannada words of an exam date from the word library, each after a blank (an empty date has
 // none); false with the message when the date is null, a word has no Kannada form or the look-up fails.

@@ -156,6 +156,17 @@ bool CertificateRun::sharedFolderThere()
     return stopUnless(DataFolder::sharedFolderMissing());
 }
 
+std::optional<QString> CertificateRun::photoFolder()
+{
+    QString missing;
+    const std::optional<QString> photos = DataFolder::shared(QStringLiteral("Photos"), missing);
+    if (!photos) {
+        stopUnless(missing);
+        return std::nullopt;
+    }
+    return m_context.photoFolder.isEmpty() ? *photos : m_context.photoFolder;
+}
+
 QString CertificateRun::closingText() const
 {
     const QString report = skipReport();
@@ -270,8 +281,16 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     }
 
     std::optional<DepositoryPdf::Listing> pdfs;
-    if (rules.depositoryPdf)
-        pdfs.emplace(m_pdfFolder.isEmpty() ? DepositoryPdf::folder() : m_pdfFolder);
+    if (rules.depositoryPdf) {
+        QString missing;
+        const std::optional<QString> folder =
+            m_pdfFolder.isEmpty() ? DataFolder::shared(QStringLiteral("CSV/DCPDF"), missing) : m_pdfFolder;
+        if (!folder) {
+            stopUnless(missing);
+            return Outcome::Stopped;
+        }
+        pdfs.emplace(*folder);
+    }
 
     const bool print = selection.operation == QLatin1String("print");
     for (const CertificateCandidate &candidate : *candidates) {
@@ -283,7 +302,8 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             return Outcome::RangeEnded;
         }
         // A share that drops during the run stops it before the next sheet.
-        if (!sharedFolderThere())
+        const std::optional<QString> photos = photoFolder();
+        if (!photos)
             return Outcome::Stopped;
         const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         QString pdfName;
@@ -317,7 +337,7 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             skip(candidate.fregno, QStringLiteral("register number cannot name a photo file"));
             continue;
         }
-        settings.photoFile = findPhoto(m_context.photoFolder, candidate.fregno);
+        settings.photoFile = findPhoto(*photos, candidate.fregno);
         if (settings.photoFile.isEmpty() &&
             (!rules.askWithoutPhoto ||
              !m_host.askYesNo(QStringLiteral("Photo not found. Do you want to print the certificate without photo?"),

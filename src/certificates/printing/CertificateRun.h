@@ -63,7 +63,7 @@ public:
         QString userName;
         QString unitCode;
         QString databaseName;
-        QString photoFolder; // the data folder's Photos
+        QString photoFolder; // empty: Photos of the shared folder, asked for before each sheet
     };
 
     // RangeEnded: the Ending Certificate No. was reached with candidates left (no closing message).
@@ -119,6 +119,8 @@ private:
     bool stopUnless(const std::optional<QString> &refusal);
     // False (the run stops, said why) when the shared folder has gone.
     bool sharedFolderThere();
+    // The folder of the photographs; nothing (the run stops, said why) when the shared folder has gone.
+    std::optional<QString> photoFolder();
     // A certificate takes exactly one sheet; false (the run stops, said why) when this one does not.
     bool fitsOneSheet(const Document &document, const QString &regNo);
 

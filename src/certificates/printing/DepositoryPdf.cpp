@@ -6,11 +6,6 @@
 
 namespace DepositoryPdf {
 
-QString folder()
-{
-    return DataFolder::path(QStringLiteral("CSV/DCPDF"));
-}
-
 QString fileName(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType)
 {
     const QString name = QStringLiteral("DC_") + unitCode + QLatin1Char('_') + regNo + QStringLiteral("_F_") + year

@@ -8,9 +8,6 @@
 // certificate as exported.
 namespace DepositoryPdf {
 
-// The folder's path in the data folder.
-QString folder();
-
 // "DC_<unit>_<regno>_F_<year>_<examtype>.pdf", every piece as stored; empty when a piece could
 // lead out of the folder ('/', '\' or "..").
 QString fileName(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType);

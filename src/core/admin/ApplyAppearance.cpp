@@ -229,7 +229,10 @@ void ApplyAppearance(QWidget *window)
 
     if (DataFolder::root().isEmpty() || window->findChild<QObject *>(QStringLiteral("Picture"), Qt::FindDirectChildrenOnly))
         return;
-    const QString picture = DataFolder::findNoCase(DataFolder::sharedRoot(), QStringLiteral("backpic.jpg"));
+    // The background is only a look: while the shared folder is gone the window opens without it.
+    QString missing;
+    const std::optional<QString> shared = DataFolder::shared(QString(), missing);
+    const QString picture = shared ? DataFolder::findNoCase(*shared, QStringLiteral("backpic.jpg")) : QString();
     QPixmap pixmap;
     if (!picture.isEmpty() && pixmap.load(picture))
         new BackgroundPicture(window, pixmap);

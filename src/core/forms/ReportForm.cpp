@@ -9,6 +9,8 @@
 #include "core/session/CommandHost.h"
 #include "core/session/CommandTarget.h"
 #include "core/session/Session.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/files/DataFolder.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -194,4 +196,15 @@ void ReportForm::finishReport(const ReportOutcome &outcome, QWidget *emptyFocus)
         showReportError(outcome.errorNumber, outcome.errorText);
         break;
     }
+}
+
+std::optional<QString> ReportForm::sharedOrRefuse(const QString &name)
+{
+    QString missing;
+    const std::optional<QString> path = DataFolder::shared(name, missing);
+    if (!path) {
+        ReportWritten = false;
+        MsgBox(missing, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+    return path;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class DateBox;
 class FieldKeyHandlers;
@@ -95,6 +96,9 @@ protected:
     // Sets ReportWritten from a generator's outcome and shows what it has to say: "No records
     // found for the range" (focus to emptyFocus) or the failure.
     void finishReport(const ReportOutcome &outcome, QWidget *emptyFocus);
+    // A shared file or folder a run reads (see DataFolder::shared); nothing, after the message
+    // naming the shared folder, while that is gone: the run then writes and lists nothing.
+    std::optional<QString> sharedOrRefuse(const QString &name);
 
 private:
     ReportFile m_report;

@@ -29,13 +29,16 @@ QString markerFile()
 
 } // namespace
 
-OnlineDbSettings OnlineDbSettings::load()
+std::optional<OnlineDbSettings> OnlineDbSettings::load(QString &missing)
 {
+    const std::optional<QString> config = DataFolder::shared(configFile(), missing);
+    if (!config)
+        return std::nullopt;
     OnlineDbSettings settings;
     const IniFile ini(DataFolder::path(QStringLiteral("Quillora.INI")));
     settings.hosted = readServer(ini, QString());
     settings.older = readServer(ini, QStringLiteral("OLD"));
-    settings.m_configPath = DataFolder::path(configFile());
+    settings.m_configPath = *config;
     return settings;
 }
 
@@ -57,19 +60,21 @@ std::optional<OnlineDbSettings::Entry> OnlineDbSettings::entry(const QString &un
 
 bool connectOnlineDb(Session &session, QString *error)
 {
-    const OnlineDbSettings settings = OnlineDbSettings::load();
-    OnlineDbSettings::Server server = settings.older;
+    const std::optional<OnlineDbSettings> settings = OnlineDbSettings::load(*error);
+    if (!settings)
+        return false;
+    OnlineDbSettings::Server server = settings->older;
     server.user.clear();
     server.password.clear();
     // The second wing is chosen once per run; nothing here sets it back.
     if (session.gUnitCode == QStringLiteral("003") && !DataFolder::findNoCase(DataFolder::root(), markerFile()).isEmpty())
         session.gOnlineWing = QStringLiteral("D");
-    if (const auto entry = settings.entry(session.gUnitCode, session.gOnlineWing)) {
+    if (const auto entry = settings->entry(session.gUnitCode, session.gOnlineWing)) {
         session.gOnlineDb = entry->database;
         session.onlineCompany = entry->displayName;
     }
     if (session.gUnitCode != QStringLiteral("025"))
-        server = settings.hosted;
+        server = settings->hosted;
     session.gOnlineServer = server.host;
     session.gOnlineUser = server.user;
 

@@ -27,8 +27,9 @@ public:
     static QString section() { return QStringLiteral("ONLINE"); }
     static QString configFile() { return QStringLiteral("config/online.ini"); }
 
-    // Reads both files from the data folder.
-    static OnlineDbSettings load();
+    // Reads both files: the settings file from the data folder, config/online.ini from the shared
+    // folder when one is set; nothing, with the message, while that is gone.
+    static std::optional<OnlineDbSettings> load(QString &missing);
 
     // The entry of an institution code; the wing "D" selects the second database of "003".
     // "999" uses the database of "005" under the name "Local".

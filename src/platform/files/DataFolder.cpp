@@ -19,13 +19,14 @@ QString &sharedPath()
 }
 
 // Folders and pictures every operator of a shared folder reads and writes alike.
-bool isSharedName(const QStringList &parts)
+bool isSharedName(const QString &name)
 {
     static const QStringList folders{QStringLiteral("Photos"), QStringLiteral("config"), QStringLiteral("fonts"),
                                      QStringLiteral("img")};
     static const QStringList pictures{QStringLiteral("seal.jpg"), QStringLiteral("vc.jpg"),
                                       QStringLiteral("vcm.jpg"), QStringLiteral("regsign.jpg"),
                                       QStringLiteral("ms.jpg"), QStringLiteral("backpic.jpg")};
+    const QStringList parts = QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return false;
     const QString &first = parts.first();
@@ -36,6 +37,18 @@ bool isSharedName(const QStringList &parts)
     return first.compare(QLatin1String("CSV"), Qt::CaseInsensitive) == 0
         && parts.at(1).compare(QLatin1String("DCPDF"), Qt::CaseInsensitive) == 0;
 }
+
+QString sharedBase()
+{
+    return sharedPath().isEmpty() ? rootPath() : sharedPath();
+}
+
+// Where a name lies, without asking whether the shared folder is there.
+QString located(const QString &name)
+{
+    return (isSharedName(name) ? sharedBase() : rootPath()) + QLatin1Char('/') + name;
+}
+
 } // namespace
 
 QString DataFolder::resolve(const QStringList &arguments)
@@ -53,7 +66,10 @@ void DataFolder::setRoot(const QString &path)
 {
     rootPath() = QDir::cleanPath(path);
     sharedPath().clear();
-    QDir().mkpath(rootPath());
+    if (QFileInfo(rootPath()).isDir())
+        return;
+    QDir().mkpath(QFileInfo(rootPath()).absolutePath());
+    QDir().mkdir(rootPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString DataFolder::root()
@@ -80,15 +96,25 @@ bool DataFolder::setSharedRoot(const QString &path, QString *why)
     return true;
 }
 
-QString DataFolder::sharedRoot()
-{
-    return sharedPath().isEmpty() ? rootPath() : sharedPath();
-}
-
 QString DataFolder::path(const QString &name)
 {
-    const bool shared = isSharedName(QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts));
-    return (shared ? sharedRoot() : rootPath()) + QLatin1Char('/') + name;
+    Q_ASSERT_X(!isSharedName(name), "DataFolder::path", "a shared file's path comes from DataFolder::shared");
+    return located(name);
+}
+
+std::optional<QString> DataFolder::shared(const QString &name, QString &missing)
+{
+    Q_ASSERT_X(name.isEmpty() || isSharedName(name), "DataFolder::shared", "not a shared file");
+    if (const std::optional<QString> gone = sharedFolderMissing()) {
+        missing = *gone;
+        return std::nullopt;
+    }
+    return name.isEmpty() ? sharedBase() : sharedBase() + QLatin1Char('/') + name;
+}
+
+QString DataFolder::shownPath(const QString &name)
+{
+    return QDir::toNativeSeparators(located(name));
 }
 
 std::optional<QString> DataFolder::sharedFolderMissing()
@@ -101,16 +127,15 @@ std::optional<QString> DataFolder::sharedFolderMissing()
 
 QString DataFolder::ensureFolder(const QString &name, QString *why)
 {
-    const QString folder = path(name);
-    const QStringList parts = QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (sharedPath().isEmpty() || !isSharedName(parts)) {
+    const QString folder = located(name);
+    if (sharedPath().isEmpty() || !isSharedName(name)) {
         QDir().mkpath(folder);
         return folder;
     }
     // One level at a time and never the shared folder itself, so that a share that drops meanwhile
     // is not made again on the local disk.
     QString level = sharedPath();
-    for (const QString &part : parts) {
+    for (const QString &part : QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level += QLatin1Char('/') + part;
         QDir().mkdir(level);
     }

@@ -12,7 +12,8 @@ class DataFolder
 public:
     // --home DIR on the command line, else DQX_HOME, else ~/.local/share/dqx.
     static QString resolve(const QStringList &arguments);
-    // Sets the data folder (creating it) and forgets any shared folder.
+    // Sets the data folder and forgets any shared folder. A folder made here is its owner's alone
+    // (0700), as it holds candidates' data; an existing one keeps its mode.
     static void setRoot(const QString &path);
     static QString root();
 
@@ -21,16 +22,21 @@ public:
     // path is taken from the data folder. False, with why, when the folder is missing or cannot be
     // written: nothing is changed then.
     static bool setSharedRoot(const QString &path, QString *why = nullptr);
-    // The folder of the shared files and of the pictures (seal.jpg, vc.jpg, img/, ...).
-    static QString sharedRoot();
 
-    // Path of a file or folder under the data folder; Photos, CSV/DCPDF, config, fonts, img and the
-    // pictures, with what lies below them, under the shared folder.
+    // Path of a file or folder of this operator's own (the settings, the database, reports, CSV,
+    // Workbooks, ...). The shared files come from shared() alone.
     static QString path(const QString &name);
+    // Path of a shared file or folder: Photos, CSV/DCPDF, config, fonts, img and the pictures
+    // (seal.jpg, vc.jpg, ...) with what lies below them; the empty name gives the folder of the
+    // pictures itself. Nothing while the shared folder is gone, `missing` then holding the message
+    // that names it: a reader refuses rather than take a dropped share for an empty folder.
+    [[nodiscard]] static std::optional<QString> shared(const QString &name, QString &missing);
+    // Where a file or folder lies, shared or not, for a message to name it; never read from it.
+    static QString shownPath(const QString &name);
     // Nothing while the shared folder (when one is set) is there; else the message that names it.
     // A share that drops during the day takes that folder with it.
     static std::optional<QString> sharedFolderMissing();
-    // Creates path(name) when missing and returns its path. Below the shared folder only the
+    // Creates the folder when missing and returns its path. Below the shared folder only the
     // folders inside it are made: when the shared folder itself is gone, nothing is made (not
     // even on the local disk under its old path) and the empty text is returned, *why saying so.
     static QString ensureFolder(const QString &name, QString *why = nullptr);

@@ -5,7 +5,12 @@
 
 QStringList loadKannadaFontsAtStart()
 {
-    KannadaFonts::loadFromDataFolder();
+    QString gone;
+    if (!KannadaFonts::loadFromDataFolder(gone)) {
+        qWarning("%s", qPrintable(gone));
+        MsgBox(gone, MsgButtons::Ok, MsgIcon::Exclamation);
+        return KannadaFonts::missingFamilies();
+    }
     const QStringList missing = KannadaFonts::missingFamilies();
     if (!missing.isEmpty()) {
         const QString warning = KannadaFonts::missingFontsWarning(missing);

@@ -33,9 +33,12 @@ QStringList loadFolder(const QString &folder)
     return added;
 }
 
-QStringList loadFromDataFolder()
+std::optional<QStringList> loadFromDataFolder(QString &missing)
 {
-    return loadFolder(DataFolder::path(QStringLiteral("fonts")));
+    const std::optional<QString> folder = DataFolder::shared(QStringLiteral("fonts"), missing);
+    if (!folder)
+        return std::nullopt;
+    return loadFolder(*folder);
 }
 
 bool isInstalled(const QString &family)
@@ -66,14 +69,14 @@ QString missingFontsWarning(const QStringList &missing)
                           "correctly.\nPut the font %4 into the folder \"%5\" and start DQX again.")
         .arg(one ? QStringLiteral("font") : QStringLiteral("fonts"), quoted.join(QStringLiteral(" and ")),
              one ? QStringLiteral("is") : QStringLiteral("are"), one ? QStringLiteral("file") : QStringLiteral("files"),
-             QDir::toNativeSeparators(DataFolder::path(QStringLiteral("fonts"))));
+             DataFolder::shownPath(QStringLiteral("fonts")));
 }
 
 QString missingFontMessage(const QString &family)
 {
     return QStringLiteral("The Kannada font \"%1\" is not installed. Put its font file into the folder \"%2\" "
                           "and start DQX again.")
-        .arg(family, QDir::toNativeSeparators(DataFolder::path(QStringLiteral("fonts"))));
+        .arg(family, DataFolder::shownPath(QStringLiteral("fonts")));
 }
 
 QFont fieldFont(const QString &family)

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The legacy Kannada fonts are not free to ship: the site puts their files into the data folder's
 // "fonts" folder and the program loads them at start.
@@ -20,8 +21,9 @@ QStringList requiredFamilies();
 // windows-1252 keyboards the byte code points 0x80..0x9F (FontCodePage); returns the families
 // added. Needs a QGuiApplication.
 QStringList loadFolder(const QString &folder);
-// Loads the data folder's "fonts" folder.
-QStringList loadFromDataFolder();
+// Loads the "fonts" folder (the shared folder's when one is set); nothing, with the message, while
+// the shared folder is gone.
+std::optional<QStringList> loadFromDataFolder(QString &missing);
 
 // True when the family can be drawn (compared without regard to case).
 bool isInstalled(const QString &family);

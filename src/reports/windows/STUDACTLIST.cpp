@@ -4,7 +4,6 @@
 #include "core/admin/ApplyAppearance.h"
 #include "core/session/Session.h"
 #include "platform/dialogs/MsgBox.h"
-#include "platform/files/DataFolder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -47,13 +46,17 @@ void STUDACTLIST::VPSproc(const QString &operation)
 
 void STUDACTLIST::Gen_Report_Data()
 {
+    // The scan stores every candidate's photo flag: a share that is gone would mark them all missing.
+    const std::optional<QString> photos = sharedOrRefuse(QStringLiteral("Photos"));
+    if (!photos)
+        return;
     ActivatedListSelection s;
     s.convoCode = session().gConvoCode;
     s.convoName = session().gConvoName;
     s.ranges = ranges();
     s.activeOnly = chk(1)->isChecked();
     s.pendingOnly = chk(0)->isChecked();
-    s.photoFolder = DataFolder::path(QStringLiteral("Photos"));
+    s.photoFolder = *photos;
     const ActivatedListResult result = writeActivatedList(reportTarget(), s);
     if (result.noCandidates) {
         ReportWritten = false;

@@ -6,7 +6,6 @@
 #include "core/session/Session.h"
 #include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
-#include "platform/files/DataFolder.h"
 #include "reports/data/RegisterStore.h"
 #include "reports/data/StudentWorkbooks.h"
 
@@ -171,11 +170,14 @@ void STUDLIST::finishWorkbook(const WorkbookRunResult &result)
 
 void STUDLIST::Gen_Report_Data_Xls_Ledger()
 {
+    // The ledger places each candidate's photograph: none is written while the share is gone.
+    const std::optional<QString> photos = sharedOrRefuse(QStringLiteral("Photos"));
+    if (!photos)
+        return;
     const bool rankList = MsgBox(QStringLiteral("Do you want to generate Ledger only for Rank Students?"),
                                  MsgButtons::YesNo, MsgIcon::Information, QStringLiteral("Ledger"))
                           == MsgAnswer::Yes;
-    const WorkbookRunResult result =
-        writeLedgerWorkbook(session(), selection(), rankList, DataFolder::path(QStringLiteral("Photos")));
+    const WorkbookRunResult result = writeLedgerWorkbook(session(), selection(), rankList, *photos);
     if (result.masterMissing) {
         ReportWritten = false;
         MsgBox(QStringLiteral("Master records not found"), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("No records"));

@@ -8,13 +8,16 @@
 #include "platform/db/Sql.h"
 #include "platform/docs/DocsFixtures.h"
 #include "platform/docs/DocumentLayout.h"
+#include "platform/files/DataFolder.h"
 #include "support/CandidateRows.h"
 #include "support/HeldDatabase.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
+#include "support/TestShare.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -706,6 +709,53 @@ private slots:
         QCOMPARE(w->certNo(type, "U1"), print ? QStringLiteral("RK000123") : QString());
         QCOMPARE(w->certNo(type, "U2"), print ? QStringLiteral("RK000124") : QString());
         QCOMPARE(w->certNo(type, "U3"), QString());
+    }
+
+    // The texts, the seal and the signature lie in the shared folder. Gone at the start, the run
+    // prints nothing; gone after a sheet, it stops before the next one, which would lack them.
+    void shareGoneStopsBeforeTheNextSheet_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("dropsAfterFirstSheet");
+        QTest::addColumn<int>("outcome");
+        for (const QString &backend : TestDatabase::backends()) {
+            QTest::addRow("%s before the first sheet", qPrintable(backend))
+                << backend << false << int(CertificateRun::Outcome::Failed);
+            QTest::addRow("%s between sheets", qPrintable(backend))
+                << backend << true << int(CertificateRun::Outcome::Stopped);
+        }
+    }
+    void shareGoneStopsBeforeTheNextSheet()
+    {
+        QFETCH(bool, dropsAfterFirstSheet);
+        QFETCH(int, outcome);
+        World *w = openWorld();
+        QVERIFY(w);
+        QVERIFY(addThreeRanks(w));
+        TestShare share;
+        QFile texts(QDir(TestDataFolder::sourceDir()).filePath(QStringLiteral("config/samples/award-certificates.ini")));
+        QVERIFY(texts.open(QIODevice::ReadOnly));
+        QVERIFY(share.write(QStringLiteral("config/award-certificates.ini"), texts.readAll()));
+        for (const char *picture : {"seal.jpg", "regsign.jpg"}) {
+            QImage image(48, 48, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(share.file(QLatin1String(picture)), "JPEG"));
+        }
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        if (dropsAfterFirstSheet)
+            w->host.onQuestion = [&share](const QString &) { share.unmount(); };
+        else
+            QVERIFY(share.unmount());
+
+        AwardCertificateRun run(AwardKind::Rank, w->context(), w->host);
+        QCOMPARE(int(run.run(selection())), outcome);
+        QCOMPARE(w->host.messages, QStringList{share.missing()});
+        QCOMPARE(w->host.printedDocuments, dropsAfterFirstSheet ? 1 : 0);
+        for (const Document &printed : std::as_const(w->host.printed))
+            QCOMPARE(printed.shapes.size(), 2);
+        QCOMPARE(w->certNo("RC", "U3"), dropsAfterFirstSheet ? QStringLiteral("RK000123") : QString());
+        QCOMPARE(w->certNo("RC", "U1"), QString());
+        QVERIFY(share.mountPointEmpty());
     }
 
     void cashPreviewOneByOne_data() { TestDatabase::addBackendColumn(); }

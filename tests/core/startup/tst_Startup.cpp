@@ -292,7 +292,9 @@ private slots:
                       "[APATH]\nDBASEPATH=SQLITE\nSHAREDFOLDER=" + shared.path().toUtf8() + "\n");
         QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
         QCOMPARE(m_dialogs->texts(), QStringList());
-        QCOMPARE(DataFolder::path(QStringLiteral("Photos")), shared.filePath(QStringLiteral("Photos")));
+        QString missing;
+        QCOMPARE(DataFolder::shared(QStringLiteral("Photos"), missing).value_or(missing),
+                 shared.filePath(QStringLiteral("Photos")));
         QCOMPARE(DataFolder::path(QStringLiteral("Backup")), m_home->file(QStringLiteral("Backup")));
         for (const char *folder : {"fonts", "config"}) {
             QVERIFY2(QFileInfo(shared.filePath(QLatin1String(folder))).isDir(), folder);

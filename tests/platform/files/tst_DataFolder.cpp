@@ -21,6 +21,29 @@ private slots:
         QVERIFY(DataFolder::resolve({QStringLiteral("dqx")}).endsWith(QStringLiteral("/.local/share/dqx")));
     }
 
+    // The data folder holds candidates' data: one the program makes is its owner's alone, one that
+    // is there already keeps the mode its owner gave it.
+    void makesTheDataFolderForItsOwnerOnly()
+    {
+        constexpr QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+            | QFile::ExeOther;
+        constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        constexpr QFile::Permissions open = ownerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther;
+        QTemporaryDir parent;
+        const QString made = parent.filePath(QStringLiteral("share/dqx"));
+        DataFolder::setRoot(made);
+        QVERIFY(QFileInfo(made).isDir());
+        QCOMPARE(QFile::permissions(made) & modeBits, ownerOnly);
+
+        const QString existing = parent.filePath(QStringLiteral("existing"));
+        QVERIFY(QDir().mkdir(existing, open));
+        DataFolder::setRoot(existing);
+        QCOMPARE(QFile::permissions(existing) & modeBits, open);
+        QCOMPARE(DataFolder::root(), existing);
+    }
+
     void childPathRefusesEscapes_data()
     {
         QTest::addColumn<QString>("name");
@@ -65,15 +88,21 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, shared);
+        // Shared files come from shared() alone, the operator's own from path().
+        const auto place = [&name, shared] {
+            QString missing;
+            return shared ? DataFolder::shared(name, missing).value_or(missing) : DataFolder::path(name);
+        };
         TestDataFolder home;
-        QCOMPARE(DataFolder::path(name), home.file(name));
+        QCOMPARE(place(), home.file(name));
         QTemporaryDir sharedFolder;
         QVERIFY(DataFolder::setSharedRoot(sharedFolder.path()));
-        QCOMPARE(DataFolder::path(name), shared ? sharedFolder.filePath(name) : home.file(name));
-        QCOMPARE(DataFolder::sharedRoot(), sharedFolder.path());
+        QCOMPARE(place(), shared ? sharedFolder.filePath(name) : home.file(name));
+        QString missing;
+        QCOMPARE(DataFolder::shared(QString(), missing).value_or(missing), sharedFolder.path());
         // A new data folder starts without one.
         TestDataFolder other;
-        QCOMPARE(DataFolder::path(name), other.file(name));
+        QCOMPARE(place(), other.file(name));
     }
 
     // The shared folder named in the settings lies inside the share; when the share drops, its
@@ -99,7 +128,12 @@ private slots:
             QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
                 .arg(shared);
         QCOMPARE(DataFolder::sharedFolderMissing().value_or(QString()), message);
+        // A reader gets no path, only the message: never the empty folder left behind.
         QString why;
+        QVERIFY(!DataFolder::shared(name, why));
+        QCOMPARE(why, message);
+        QVERIFY(!DataFolder::shared(QString(), why));
+        why.clear();
         QCOMPARE(DataFolder::ensureFolder(name, &why), QString());
         QCOMPARE(why, message);
         QVERIFY(QDir(mountPoint.path()).isEmpty());
@@ -145,8 +179,10 @@ private slots:
         QString reason;
         QVERIFY(!DataFolder::setSharedRoot(folder, &reason));
         QCOMPARE(reason, why);
-        QCOMPARE(DataFolder::sharedRoot(), home.path());
-        QCOMPARE(DataFolder::path(QStringLiteral("Photos")), home.file(QStringLiteral("Photos")));
+        QString missing;
+        QCOMPARE(DataFolder::shared(QString(), missing).value_or(missing), home.path());
+        QCOMPARE(DataFolder::shared(QStringLiteral("Photos"), missing).value_or(missing),
+                 home.file(QStringLiteral("Photos")));
     }
 };
 

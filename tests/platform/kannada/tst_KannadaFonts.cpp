@@ -26,7 +26,9 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }());
         home.write(QStringLiteral("fonts/readme.txt"), "not a font");
-        QCOMPARE(KannadaFonts::loadFromDataFolder(), QStringList{QStringLiteral("DejaVu Sans")});
+        QString missing;
+        QCOMPARE(KannadaFonts::loadFromDataFolder(missing).value_or(QStringList()),
+                 QStringList{QStringLiteral("DejaVu Sans")});
     }
 
     void warnsNamingTheMissingFonts()

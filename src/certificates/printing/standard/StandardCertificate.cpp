@@ -7,7 +7,6 @@
 #include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -87,10 +86,9 @@ bool StandardCertificate::prepare(const CertificateSettings &settings, QString *
 {
     Q_UNUSED(settings);
     m_kanSpecialityTyped = false;
-    const QString path = m_textsPath.isEmpty()
-        ? QDir(DataFolder::path(QStringLiteral("config"))).filePath(StandardCertificateTexts::fileName())
-        : m_textsPath;
-    if (!m_texts.load(path, message))
+    const std::optional<QString> path =
+        CertificatePieces::textsFile(m_textsPath, StandardCertificateTexts::fileName(), message);
+    if (!path || !m_texts.load(*path, message))
         return false;
     return !m_checkFonts || CertificatePieces::kannadaFontsInstalled(message);
 }
@@ -369,7 +367,9 @@ void StandardCertificate::typeSealAndAddress(const CertificateCandidate &c, cons
 
 bool StandardCertificate::placePictures(const CertificateSettings &s, DocumentCursor &cursor, QString *message)
 {
-    const QString folder = m_pictureFolder.isEmpty() ? DataFolder::sharedRoot() : m_pictureFolder;
+    const std::optional<QString> folder = CertificatePieces::pictureFolder(m_pictureFolder, message);
+    if (!folder)
+        return false;
     struct Picture
     {
         QString path;
@@ -377,12 +377,12 @@ bool StandardCertificate::placePictures(const CertificateSettings &s, DocumentCu
         QSizeF size;
     };
     QList<Picture> pictures;
-    const QString seal = DataFolder::findNoCase(folder, QStringLiteral("seal.jpg"));
+    const QString seal = DataFolder::findNoCase(*folder, QStringLiteral("seal.jpg"));
     if (!seal.isEmpty())
         pictures.append({seal, {3.65, 10.1}, {}});
     // Only the signature the box chooses: no fall-back to the other one.
     const QString signature =
-        DataFolder::findNoCase(folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
+        DataFolder::findNoCase(*folder, s.facsimile ? QStringLiteral("vc.jpg") : QStringLiteral("vcm.jpg"));
     if (!signature.isEmpty())
         pictures.append({signature, {6.2, 10.7}, {90, 40}});
     if (!s.photoFile.trimmed().isEmpty() && QFileInfo(s.photoFile).isFile())

@@ -396,9 +396,11 @@ bool CERTPRINT::leaveFromRegNo()
         MsgBox(QStringLiteral("Student is not active for printing"), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
-    const QString photos = DataFolder::path(QStringLiteral("Photos"));
-    const bool photo = !DataFolder::findNoCase(photos, row->fregno + QStringLiteral(".jpg")).isEmpty()
-        || !DataFolder::findNoCase(photos, row->fregno + QStringLiteral(".jpeg")).isEmpty();
+    const std::optional<QString> photos = sharedOrRefuse(QStringLiteral("Photos"));
+    if (!photos)
+        return false;
+    const bool photo = !DataFolder::findNoCase(*photos, row->fregno + QStringLiteral(".jpg")).isEmpty()
+        || !DataFolder::findNoCase(*photos, row->fregno + QStringLiteral(".jpeg")).isEmpty();
     if (!photo
         && MsgBox(QStringLiteral("Student photo is not available for printing. Do you want to continue?"),
                   MsgButtons::YesNo, MsgIcon::Question)
@@ -569,8 +571,7 @@ void CERTPRINT::runGuarded(const std::function<void(const CertificateRun::Contex
     setCloseBlocked(true);
     const Session &s = session();
     WindowRunHost host(*this);
-    work({s.gConn, s.gConvoCode, s.gUserName, s.gUnitCode, s.gDatabaseName, DataFolder::path(QStringLiteral("Photos"))},
-         host);
+    work({s.gConn, s.gConvoCode, s.gUserName, s.gUnitCode, s.gDatabaseName, QString()}, host);
     setCloseBlocked(false);
     m_running = false;
 }

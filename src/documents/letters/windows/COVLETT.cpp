@@ -3,7 +3,6 @@
 #include "core/admin/ApplyAppearance.h"
 #include "core/forms/DateBox.h"
 #include "core/session/Session.h"
-#include "platform/files/DataFolder.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QCheckBox>
@@ -93,8 +92,11 @@ void COVLETT::Gen_Report_Data_Ver()
 
 bool COVLETT::loadLetterhead(Letterhead &letterhead)
 {
+    const std::optional<QString> shared = sharedOrRefuse(QString());
+    if (!shared)
+        return false;
     QString message;
-    if (letterhead.load(DataFolder::sharedRoot(), &message) && Letterhead::checkFont(&message))
+    if (letterhead.load(*shared, &message) && Letterhead::checkFont(&message))
         return true;
     MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
