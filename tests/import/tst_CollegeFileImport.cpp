@@ -495,6 +495,24 @@ private slots:
                  (QStringList{"cSTU.cnv: failed", line}));
     }
 
+    // A run stopped by a later file: "Online only ?" would send files not imported here, so the
+    // message sends the operator to the whole import instead.
+    void notUploadedFileBeforeAFailure()
+    {
+        FolderImport::Result result;
+        result.completed = false;
+        result.error = QStringLiteral("cSTU.cnv: failed");
+        result.imported = 2;
+        result.uploaded = true;
+        result.notUploaded.append({QStringLiteral("bSTU.cnv"), QString(), QStringLiteral("1146 no table")});
+        QCOMPARE(FolderImport::closingMessage(result).split(QLatin1Char('\r')).mid(0, 5),
+                 (QStringList{"cSTU.cnv: failed", "2 files before it stay imported.",
+                              "bSTU.cnv was imported here but not uploaded: 1146 no table",
+                              "It is uploaded when this folder is imported again with \"Upload to Online\" ticked: "
+                              "rows already online are passed over.",
+                              ""}));
+    }
+
     void skipLinesStopAtTwenty()
     {
         QList<ImportSkip> skips;
