@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "support/ConnectionKiller.h"
 #include "support/RecordingLossService.h"
+#include "support/SqliteBusyWaits.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 
@@ -131,6 +132,51 @@ private slots:
         QVERIFY(lost);
         QVERIFY(!result.completed);
         QVERIFY(!service.errors.isEmpty());
+    }
+
+    // Another program reading the SQLite file (an open sqlite3 shell) under an import larger than
+    // the page cache: the import meets it once, at its commit, and writes nothing; once the reader
+    // is gone the same folder imports each candidate once.
+    void readerIsMetOnceAtTheCommit()
+    {
+        TestDatabase tdb;
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("PRAGMA cache_size = 10"))); // pages
+        QList<StudentFileRow> rows;
+        for (int i = 0; i < 500; ++i)
+            rows.append({.fregno = "U" + QByteArray::number(10000 + i)});
+        save(QStringLiteral("aSTU.cnv"), students(rows));
+        const QString folder = m_home->file(QStringLiteral("in"));
+        const QString readerName = QStringLiteral("reader");
+        {
+            const OpenResult reader = openConnection(tdb.target(), readerName);
+            QVERIFY(reader.ok());
+            QVERIFY(Sql::execute(reader.db, QStringLiteral("BEGIN")));
+            QVERIFY(Sql::scalar(reader.db, QStringLiteral("SELECT count(*) FROM convo")));
+            SqliteBusyWaits waits(tdb.db());
+            QVERIFY(waits.isInstalled());
+            int waitsBeforeTheCommit = -1;
+            FolderImport::Listener listener;
+            listener.file.percent = [&waits, &waitsBeforeTheCommit](int value) {
+                if (value == 100)
+                    waitsBeforeTheCommit = waits.count();
+            };
+            const FolderImport::Result held =
+                FolderImport::run(tdb.db(), folder, signedInto(QStringLiteral("024")), listener);
+            QVERIFY(!held.completed);
+            QCOMPARE(held.error, QStringLiteral("aSTU.cnv: 5 database is locked\rNothing of this file was imported."));
+            QCOMPARE(waitsBeforeTheCommit, 0);
+            QCOMPARE(waits.count(), 1);
+            QVERIFY(Sql::execute(reader.db, QStringLiteral("ROLLBACK")));
+        }
+        closeConnection(readerName);
+        QCOMPARE(count(tdb.db(), QStringLiteral("convo")), 0);
+
+        const FolderImport::Result again = FolderImport::run(tdb.db(), folder, signedInto(QStringLiteral("024")));
+        QVERIFY2(again.completed, qPrintable(again.error));
+        QCOMPARE(again.added, 500);
+        QCOMPARE(count(tdb.db(), QStringLiteral("convo")), 500);
+        QCOMPARE(Sql::scalar(tdb.db(), QStringLiteral("SELECT count(DISTINCT fregno) FROM convo"))->toInt(), 500);
     }
 
     void improvementIsAskedBeforeAnyWrite_data()
@@ -447,6 +493,24 @@ private slots:
         result.imported = imported;
         QCOMPARE(FolderImport::closingMessage(result).split(QLatin1Char('\r')).mid(0, 2),
                  (QStringList{"cSTU.cnv: failed", line}));
+    }
+
+    // A run stopped by a later file: "Online only ?" would send files not imported here, so the
+    // message sends the operator to the whole import instead.
+    void notUploadedFileBeforeAFailure()
+    {
+        FolderImport::Result result;
+        result.completed = false;
+        result.error = QStringLiteral("cSTU.cnv: failed");
+        result.imported = 2;
+        result.uploaded = true;
+        result.notUploaded.append({QStringLiteral("bSTU.cnv"), QString(), QStringLiteral("1146 no table")});
+        QCOMPARE(FolderImport::closingMessage(result).split(QLatin1Char('\r')).mid(0, 5),
+                 (QStringList{"cSTU.cnv: failed", "2 files before it stay imported.",
+                              "bSTU.cnv was imported here but not uploaded: 1146 no table",
+                              "It is uploaded when this folder is imported again with \"Upload to Online\" ticked: "
+                              "rows already online are passed over.",
+                              ""}));
     }
 
     void skipLinesStopAtTwenty()

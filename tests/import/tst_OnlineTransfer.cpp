@@ -8,14 +8,16 @@
 #include "import/windows/IMPORTAPPONLINE.h"
 #include "import/windows/IMPORTDATADIR.h"
 #include "import/windows/ImportWindows.h"
+#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/files/IniFile.h"
 #include "support/ConnectionKiller.h"
+#include "support/HeldDatabase.h"
+#include "support/MySqlServer.h"
 #include "support/RecordingLossService.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 #include "support/WindowBench.h"
-#include "support/MySqlServer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -68,14 +70,14 @@ private:
     }
     // The data folder: the online server in the settings, institution 001's
     // database ours.
-    void makeHome(int port = 0)
+    void makeHome()
     {
         m_home = std::make_unique<TestDataFolder>();
         m_home->write(QStringLiteral("config/online.ini"),
                       "[001]\nDATABASE=" + m_database.toLatin1() + "\nNAME=Ours\n");
         IniFile ini(m_home->file(QStringLiteral("Quillora.INI")));
         ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("SERVER"), m_server.host);
-        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), QString::number(port ? port : m_server.port));
+        ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), QString::number(m_server.port));
         ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("USERNAME"), m_server.user);
         ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PASSWORD"), m_server.password);
     }
@@ -222,9 +224,10 @@ private slots:
         QVERIFY(FolderImport::closingMessage(first).contains(QLatin1String("\rAlready online: 0\r")));
     }
 
-    // A refused upload or connection takes the file's local import back with it; so does a value
-    // the online table would only take cut short.
-    void failedUploadRollsTheFileBack_data()
+    // The server refusing the upload (a table missing, no connection, a value it would only take
+    // cut short) after the files' local commits: every file stays imported here, none is online,
+    // the closing message names each and says how to upload them, and "Online only ?" then does.
+    void refusedUploadKeepsTheLocalImport_data()
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("how");
@@ -237,7 +240,7 @@ private slots:
             QTest::addRow("%s value too long", b.data()) << backend << "value too long" << "fcexam";
         }
     }
-    void failedUploadRollsTheFileBack()
+    void refusedUploadKeepsTheLocalImport()
     {
         QFETCH(QString, backend);
         QFETCH(QString, how);
@@ -245,24 +248,100 @@ private slots:
         TestDatabase tdb(backend);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         const QString narrow = QStringLiteral("ALTER TABLE dcstud MODIFY fcexam VARCHAR(%1)");
+        IniFile ini(m_home->file(QStringLiteral("Quillora.INI")));
+        const QString port = ini.value(QStringLiteral("ONLINE"), QStringLiteral("PORT"));
         if (how == QLatin1String("unreachable"))
-            makeHome(1); // nothing listens on port 1
+            ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), QStringLiteral("1")); // nothing listens
         else if (how == QLatin1String("table missing"))
             QVERIFY(onlineExec(QStringLiteral("RENAME TABLE dcstud TO dcstud_away")));
         else
             QVERIFY(onlineExec(narrow.arg(5)));
-        const QString path = saveStudents("cSTU.cnv", {{.fregno = "U3001"}, {.fregno = "U3002"}});
+        saveStudents("cSTU.cnv", {{.fregno = "U3001"}, {.fregno = "U3002"}});
+        saveStudents("dSTU.cnv", {{.fregno = "U3003"}});
+        const QString folder = m_home->file(QStringLiteral("in"));
         OnlineStudentUpload upload(Session::current());
-        const CnvImportResult result =
-            CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(path, DbfKind::Students);
+        const FolderImport::Result result = FolderImport::run(tdb.db(), folder, options(), {}, &upload);
         if (how == QLatin1String("table missing"))
             QVERIFY(onlineExec(QStringLiteral("RENAME TABLE dcstud_away TO dcstud")));
         else if (how == QLatin1String("value too long"))
             QVERIFY(onlineExec(narrow.arg(50)));
-        QCOMPARE(result.outcome, CnvImportResult::Outcome::Failed);
-        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        else
+            ini.setValue(QStringLiteral("ONLINE"), QStringLiteral("PORT"), port);
+
+        QVERIFY2(result.completed, qPrintable(result.error));
+        QCOMPARE(result.added, 3);
+        QCOMPARE(count(tdb.db(), "convo"), 3);
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
+        const QStringList lines = FolderImport::closingMessage(result).split(QLatin1Char('\r'));
+        QCOMPARE(lines.size(), 8);
+        for (int i : {0, 1}) {
+            const QString start =
+                (i == 0 ? "cSTU.cnv" : "dSTU.cnv") + QStringLiteral(" was imported here but not uploaded: ");
+            QVERIFY2(lines.at(i).startsWith(start) && lines.at(i).contains(error), qPrintable(lines.at(i)));
+        }
+        QCOMPARE(lines.mid(2), (QStringList{"To upload them, tick \"Upload to Online\" and \"Online only ?\" and "
+                                            "import this folder again: rows already online are passed over.",
+                                            "", "Added: 3", "Corrected: 0", "Already online: 0", "Skipped: 0"}));
+
+        const FolderImport::Result online = FolderImport::run(tdb.db(), folder, options(true), {}, &upload);
+        QVERIFY2(online.completed && online.notUploaded.isEmpty(), qPrintable(FolderImport::closingMessage(online)));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
+                 (QStringList{"U3001", "U3002", "U3003"}));
+        QCOMPARE(count(tdb.db(), "convo"), 3);
+    }
+
+    // The local commit refused (SQLite: another program reading the file; the server: a check it
+    // makes at the commit) after the rows were written: nothing of the file reaches the online
+    // list, and once the cause is gone the file is imported and uploaded once.
+    void refusedLocalCommitUploadsNothing_data() { TestDatabase::addBackendColumn(); }
+    void refusedLocalCommitUploadsNothing()
+    {
+        QFETCH(QString, backend);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QString path = saveStudents("bSTU.cnv", {{.fregno = "U7001"}, {.fregno = "U7002"}});
+        OnlineStudentUpload upload(Session::current());
+        CnvImportResult refused;
+        if (tdb.isPostgres()) {
+            QVERIFY(Sql::execute(tdb.db(), QStringLiteral("CREATE FUNCTION refuse_at_commit() RETURNS trigger "
+                                                          "LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION "
+                                                          "'refused at commit'; END$$")));
+            QVERIFY(Sql::execute(tdb.db(), QStringLiteral("CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT "
+                                                          "ON convo DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                                          "EXECUTE FUNCTION refuse_at_commit()")));
+            refused = CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(path, DbfKind::Students);
+            QVERIFY(Sql::execute(tdb.db(), QStringLiteral("DROP TRIGGER refuse_at_commit ON convo")));
+        } else {
+            QVERIFY(HeldDatabase::waitBriefly(tdb.db()));
+            const QString name = QStringLiteral("reader");
+            {
+                const OpenResult reader = openConnection(tdb.target(), name);
+                QVERIFY(reader.ok());
+                QVERIFY(Sql::execute(reader.db, QStringLiteral("BEGIN")));
+                QVERIFY(Sql::scalar(reader.db, QStringLiteral("SELECT count(*) FROM convo")));
+                refused = CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(path, DbfKind::Students);
+                QVERIFY(Sql::execute(reader.db, QStringLiteral("ROLLBACK")));
+            }
+            closeConnection(name);
+        }
+        QCOMPARE(refused.outcome, CnvImportResult::Outcome::Failed);
+        QVERIFY2(refused.error.startsWith(QLatin1String("bSTU.cnv: ")), qPrintable(refused.error));
+        QVERIFY2(refused.error.contains(tdb.isPostgres() ? QLatin1String("refused at commit")
+                                                         : QLatin1String("5 database is locked")),
+                 qPrintable(refused.error));
+        QVERIFY(refused.error.endsWith(CollegeFileImport::nothingImported()));
         QCOMPARE(count(tdb.db(), "convo"), 0);
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
+
+        const CnvImportResult again =
+            CollegeFileImport(tdb.db(), options(), {}, &upload).importFile(path, DbfKind::Students);
+        QVERIFY2(again.outcome == CnvImportResult::Outcome::Imported && again.notUploaded.isEmpty(),
+                 qPrintable(again.error + again.notUploaded));
+        QCOMPARE(again.added, 2);
+        QCOMPARE(again.alreadyOnline, 0);
+        QCOMPARE(count(tdb.db(), "convo"), 2);
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
+                 (QStringList{"U7001", "U7002"}));
     }
 
     void onlineOnlyLeavesTheLocalTables()

@@ -435,7 +435,8 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
     }
 
     // Write: one transaction, with the plan made again under the importers' lock, so a change
-    // made meanwhile stops the file instead of being overwritten.
+    // made meanwhile stops the file instead of being overwritten. The upload's lines only go to its
+    // work file until the commit has kept the rows here.
     Transaction transaction(m_db, Transaction::Mode::Writing);
     if (!transaction.isActive())
         return failed(failure(fileName, Sql::errorMessage(transaction.error(), QStringLiteral(" "))));
@@ -453,8 +454,9 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
     QString uploadError;
     if (m_upload && !m_upload->start(&uploadError))
         return failed(failure(fileName, uploadError));
-    auto uploadFailed = [this, &fileName](const QString &why) {
-        m_upload->abandon();
+    auto stop = [this, &fileName](const QString &why) {
+        if (m_upload)
+            m_upload->abandon();
         return failed(failure(fileName, why));
     };
     QList<CandidateCorrection> corrections;
@@ -467,9 +469,8 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
         switch (action.kind) {
         case Action::Kind::Add:
             if (!store.addCandidate(v, convo, m_options.userName, &error)) {
-                const QString why =
-                    QStringLiteral("record %1: %2").arg(row.record).arg(Sql::errorMessage(error, QStringLiteral(" ")));
-                return m_upload ? uploadFailed(why) : failed(failure(fileName, why));
+                return stop(
+                    QStringLiteral("record %1: %2").arg(row.record).arg(Sql::errorMessage(error, QStringLiteral(" "))));
             }
             ++result.added;
             status(QStringLiteral("Importing, Please wait, College: %1, Reg. No.: %2 Record No.: %3 / %4")
@@ -494,21 +495,23 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
             break;
         }
         if (m_upload && action.uploadLine && !m_upload->addLine(row.uploadLine, &uploadError))
-            return uploadFailed(QStringLiteral("record %1: %2").arg(row.record).arg(uploadError));
+            return stop(QStringLiteral("record %1: %2").arg(row.record).arg(uploadError));
     }
     if (!corrections.isEmpty()) {
         const int changed = store.correctCandidates(corrections, convo, false, &error);
         if (changed != corrections.size()) {
-            const QString why =
+            return stop(
                 changed < 0
                     ? Sql::errorMessage(error, QStringLiteral(" "))
-                    : QStringLiteral("%1 rows would change for %2 corrections").arg(changed).arg(corrections.size());
-            return m_upload ? uploadFailed(why) : failed(failure(fileName, why));
+                    : QStringLiteral("%1 rows would change for %2 corrections").arg(changed).arg(corrections.size()));
         }
     }
-    if (m_upload && !m_upload->finish(&result.alreadyOnline, &uploadError))
-        return failed(failure(fileName, uploadError));
     if (!transaction.commit())
-        return failed(failure(fileName, Sql::errorMessage(transaction.error(), QStringLiteral(" "))));
+        return stop(Sql::errorMessage(transaction.error(), QStringLiteral(" ")));
+    if (m_upload && !m_upload->finish(&result.alreadyOnline, &uploadError)) {
+        if (!local)
+            return failed(failure(fileName, uploadError));
+        result.notUploaded = uploadError;
+    }
     return result;
 }

@@ -20,13 +20,15 @@ struct CnvImportResult
     int corrected = 0;
     int alreadyOnline = 0; // uploaded rows the online list held already
     QList<ImportSkip> skipped;
-    QString error; // Failed: what, where and why; nothing of the file was written
+    QString error;       // Failed: what, where and why; nothing of the file was written
+    QString notUploaded; // Imported here, but the upload that follows the commit failed: why
 };
 
 // Imports one college data file (colleges, degrees or students) into the main database: every row
 // is read and checked first, then the rows are planned (add, correct, skip with the reason, or ask),
 // the questions are asked, and everything is written in one transaction, so a bad row or a failure
-// leaves the file's rows all unwritten.
+// leaves the file's rows all unwritten. A student file's upload follows that commit, so a file the
+// database refuses never reaches the online list.
 class CollegeFileImport
 {
 public:

@@ -55,6 +55,8 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
         result.added += file.added;
         result.corrected += file.corrected;
         result.alreadyOnline += file.alreadyOnline;
+        if (!file.notUploaded.isEmpty())
+            result.notUploaded.append({name, QString(), file.notUploaded});
         for (ImportSkip skip : file.skipped) {
             skip.where = name + QLatin1Char(' ') + skip.where.toLower();
             result.skipped.append(skip);
@@ -70,14 +72,28 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
 QString FolderImport::closingMessage(const Result &result)
 {
     QStringList lines;
-    if (result.completed) {
-        lines << successText();
-    } else {
+    if (!result.completed) {
         lines << result.error;
         if (result.imported > 0)
             lines << (result.imported == 1
                           ? QStringLiteral("1 file before it stays imported.")
                           : QStringLiteral("%1 files before it stay imported.").arg(result.imported));
+    } else if (result.notUploaded.isEmpty()) {
+        lines << successText();
+    }
+    for (const ImportSkip &file : result.notUploaded)
+        lines << QStringLiteral("%1 was imported here but not uploaded: %2").arg(file.where, file.why);
+    if (!result.notUploaded.isEmpty()) {
+        const bool one = result.notUploaded.size() == 1;
+        // "Online only ?" sends every student file of the folder; that matches the local tables
+        // only once every file is imported here.
+        lines << (result.completed
+                      ? QStringLiteral("To upload %1, tick \"Upload to Online\" and \"Online only ?\" and import "
+                                       "this folder again: rows already online are passed over.")
+                            .arg(one ? QStringLiteral("it") : QStringLiteral("them"))
+                      : QStringLiteral("%1 uploaded when this folder is imported again with \"Upload to Online\" "
+                                       "ticked: rows already online are passed over.")
+                            .arg(one ? QStringLiteral("It is") : QStringLiteral("They are")));
     }
     lines << QString() << QStringLiteral("Added: %1").arg(result.added)
           << QStringLiteral("Corrected: %1").arg(result.corrected);

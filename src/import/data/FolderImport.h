@@ -7,7 +7,8 @@
 // The folder import: every "*.cnv" file of a folder, in name order without regard to case, each
 // by the three characters in front of ".cnv" (COL, DEG, STU). A file whose kind text is none of
 // them is passed over and named; the first file that fails stops the run, and the files before
-// it stay imported.
+// it stay imported. A student file imported here whose upload then fails does not stop the run:
+// the closing message names it and how to upload it.
 class FolderImport
 {
 public:
@@ -28,6 +29,7 @@ public:
         int corrected = 0;
         bool uploaded = false; // the student lists were sent online
         int alreadyOnline = 0;
+        QList<ImportSkip> notUploaded; // files imported here whose upload failed: the file, why
         QList<ImportSkip> skipped; // "<file> record n"
         QStringList passedOver;
         QString error; // the failing file's message

@@ -10,7 +10,7 @@ class Session;
 
 // The student list of each student file: written to CSV/CNVAPPDATA.csv in the data folder (the
 // window's work file) and inserted into the online table dcstud through a new connection, in one
-// remote transaction committed just before the file's local commit. A row the online table's key
+// remote transaction after the file's local commit. A row the online table's key
 // holds already (a corrected file sent again) is passed over and counted; any other refusal fails
 // the upload.
 class OnlineStudentUpload : public StudentUpload

@@ -5,8 +5,8 @@
 
 // The student list of a student file on its way to the online database. The folder import calls
 // start() once the file has rows, addLine() for every student row it keeps (the 13 fields in the
-// online table's order) and finish() after the last row, just before its own commit: a finish
-// that fails makes the import roll the file back.
+// online table's order) and finish() once its own commit has kept the file's rows: a finish that
+// fails leaves the file imported here and not online, and the import says so.
 class StudentUpload
 {
 public:

@@ -201,7 +201,8 @@ void IMPORTDATADIR::Upload_Data()
     if (!result)
         return;
     if (result->completed) {
-        MsgBox(FolderImport::closingMessage(*result), MsgButtons::Ok, MsgIcon::Information);
+        MsgBox(FolderImport::closingMessage(*result), MsgButtons::Ok,
+               result->notUploaded.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation);
         PB()->setValue(0);
         PB()->setVisible(false);
         showStatus(QString());

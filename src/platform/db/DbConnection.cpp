@@ -129,6 +129,12 @@ OpenResult openConnection(const DbTarget &target, const QString &connectionName)
     if (target.kind == DbTarget::Kind::Postgres) {
         // Dates travel as dates, texts as UTF-8 whatever the server's defaults.
         Sql::execute(result.db, QStringLiteral("SET client_encoding TO 'UTF8'"));
+    } else {
+        // A long run keeps its changed pages in memory until its commit: each page written out
+        // before it would wait the whole busy time for any other program reading the file, so a
+        // run under a reader would crawl for minutes before it failed at the commit anyway. The
+        // rollback journal stays: the file may lie on a network share, where WAL is unsafe.
+        Sql::execute(result.db, QStringLiteral("PRAGMA cache_spill = OFF"));
     }
     return result;
 }

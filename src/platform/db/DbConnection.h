@@ -37,7 +37,8 @@ struct OpenResult
 // Opens a named connection (replacing one of the same name). A SQLite file is created when
 // missing; callers that must not create one check for the file first. A SQLite file and the
 // folder it lies in are made, and kept, readable by their owner only (0600 and 0700): give the
-// file a folder of its own.
+// file a folder of its own. A SQLite connection writes a transaction's pages to the file only at
+// its commit, so another program's read is met there once.
 OpenResult openConnection(const DbTarget &target, const QString &connectionName);
 
 // Closes and removes a named connection.

@@ -171,10 +171,12 @@ public:
         const int code = error.nativeErrorCode().toInt(&numeric);
         const int primary = code & 0xff; // extended codes keep the primary one
         constexpr int ioError = 10;
+        constexpr int malformed = 11; // how SQLite 3.40 reports a read that failed under it (a dropped share)
         constexpr int cannotOpen = 14;
         constexpr int notADatabase = 26;
         constexpr int fileMoved = 1032; // SQLITE_READONLY_DBMOVED: the file was removed or renamed
-        return numeric && (primary == ioError || primary == cannotOpen || primary == notADatabase || code == fileMoved);
+        return numeric && (primary == ioError || primary == malformed || primary == cannotOpen ||
+                           primary == notADatabase || code == fileMoved);
     }
 };
 

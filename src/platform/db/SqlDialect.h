@@ -72,9 +72,9 @@ public:
 
     // True when the database's code in error says the connection is gone: PostgreSQL's
     // connection exceptions (SQLSTATE class 08) and a server shut down or ending the session
-    // (57P01-57P03); SQLite's file that can no longer be read or opened (I/O error, cannot open,
-    // not a database, the file removed). A constraint, a busy or read-only database or a full
-    // disk is no loss.
+    // (57P01-57P03); SQLite's file that can no longer be read or opened (I/O error, a disk image
+    // read as malformed, cannot open, not a database, the file removed). A constraint, a busy or
+    // read-only database or a full disk is no loss.
     virtual bool isConnectionLoss(const QSqlError &error) const = 0;
 
 protected:

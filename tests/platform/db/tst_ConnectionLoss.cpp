@@ -71,6 +71,7 @@ private slots:
         QTest::newRow("SQLite extended I/O error") << "QSQLITE" << "266" << true;
         QTest::newRow("SQLite cannot open") << "QSQLITE" << "14" << true;
         QTest::newRow("SQLite cannot open a folder") << "QSQLITE" << "526" << true;
+        QTest::newRow("SQLite disk image malformed") << "QSQLITE" << "11" << true;
         QTest::newRow("SQLite not a database") << "QSQLITE" << "26" << true;
         QTest::newRow("SQLite file moved or removed") << "QSQLITE" << "1032" << true;
         QTest::newRow("SQLite busy") << "QSQLITE" << "5" << false;
@@ -119,6 +120,7 @@ private slots:
         row("SQLite disk full", "sqlite", QSqlError::ConnectionError, "13", false);
         row("SQLite begin refused, no code", "sqlite", QSqlError::TransactionError, "", false);
         row("SQLite I/O error", "sqlite", QSqlError::ConnectionError, "778", true);
+        row("SQLite disk image malformed", "sqlite", QSqlError::ConnectionError, "11", true);
         row("SQLite not a database", "sqlite", QSqlError::StatementError, "26", true);
         row("SQLite file removed", "sqlite", QSqlError::ConnectionError, "1032", true);
         row("server connection error", "postgres", QSqlError::ConnectionError, "", true);
@@ -225,31 +227,50 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM held"))->toInt(), 2);
     }
 
-    // The database file taken away under the program: the next write is a loss.
+    // The database file taken away or its pages gone bad under the program (a share that
+    // dropped mid-read comes back as a malformed page): the next write is a loss.
     void fileGoneIsALoss_data()
     {
-        QTest::addColumn<bool>("wholeFolder");
-        QTest::newRow("file removed") << false;
-        QTest::newRow("folder removed") << true;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("file removed") << "file" << "1032";
+        QTest::newRow("folder removed") << "folder" << "1032";
+        QTest::newRow("table's page unreadable") << "page" << "11";
     }
     void fileGoneIsALoss()
     {
-        QFETCH(bool, wholeFolder);
+        QFETCH(QString, how);
+        QFETCH(QString, code);
         TestDatabase tdb(QStringLiteral("sqlite"), TestDatabase::Content::Empty);
         QVERIFY2(tdb.isOpen(), tdb.errorText());
         QVERIFY(Sql::execute(tdb.db(), QStringLiteral("CREATE TABLE t (a INTEGER)")));
+        QVERIFY(Sql::execute(tdb.db(), QStringLiteral("INSERT INTO t (a) VALUES (?)"), {1}));
         RecordingLossService service;
         const QFileInfo file(tdb.target().sqliteFile);
-        QVERIFY(wholeFolder ? QDir(file.absolutePath()).removeRecursively() : QFile::remove(file.filePath()));
+        if (how == QLatin1String("page")) {
+            // The table's page (the second) overwritten, and the header's change counter moved so
+            // that the connection reads the file again instead of its cache.
+            const int pageSize = Sql::scalar(tdb.db(), QStringLiteral("PRAGMA page_size"))->toInt();
+            QFile damaged(file.filePath());
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            QByteArray header = damaged.read(100);
+            ++header[27];
+            QVERIFY(damaged.seek(0) && damaged.write(header) == header.size());
+            QVERIFY(damaged.seek(pageSize) && damaged.write(QByteArray(pageSize, '\xff')) == pageSize);
+            damaged.close();
+        } else {
+            QVERIFY(how == QLatin1String("folder") ? QDir(file.absolutePath()).removeRecursively()
+                                                   : QFile::remove(file.filePath()));
+        }
 
         QSqlError error;
         {
             Transaction transaction(tdb.db(), Transaction::Mode::Writing);
             QVERIFY(!transaction.isActive() ||
-                    !Sql::execute(tdb.db(), QStringLiteral("INSERT INTO t (a) VALUES (?)"), {1}, &error));
+                    !Sql::execute(tdb.db(), QStringLiteral("INSERT INTO t (a) VALUES (?)"), {2}, &error));
         }
         QVERIFY(!service.errors.isEmpty());
-        QCOMPARE(Sql::errorNumber(service.errors.first()), QStringLiteral("1032"));
+        QCOMPARE(Sql::errorNumber(service.errors.first()), code);
     }
 
     // Qt's PostgreSQL driver closes a connection the server ended and then refuses every

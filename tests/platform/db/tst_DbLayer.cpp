@@ -1,7 +1,9 @@
 #include "platform/db/ColumnType.h"
+#include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
+#include "support/SqliteBusyWaits.h"
 #include "support/TestDatabase.h"
 
 #include <QTest>
@@ -181,6 +183,51 @@ private slots:
             QVERIFY(transaction.commit());
         }
         QCOMPARE(rows(db, QStringLiteral("SELECT a, b FROM t")), QStringList{QStringLiteral("three|")});
+    }
+
+    // Another program reading the SQLite file (an open sqlite3 shell, a register on another
+    // workstation) meets a long transaction once, at its commit, even when the transaction outgrows
+    // the page cache: pages written out before the commit would each wait for the reader.
+    void longTransactionMeetsAReaderAtCommit()
+    {
+        TestDatabase tdb(QStringLiteral("sqlite"), TestDatabase::Content::Empty);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        QVERIFY(makeTable(db));
+        QVERIFY(Sql::execute(db, QStringLiteral("PRAGMA cache_size = 10"))); // pages
+        const auto fill = [&db] {
+            for (int i = 0; i < 3000; ++i) {
+                if (!Sql::execute(db, QStringLiteral("INSERT INTO t (a, b, n) VALUES (?, ?, ?)"),
+                                  {QString::number(i), QStringLiteral("abc"), i}))
+                    return false;
+            }
+            return true;
+        };
+        const QString readerName = QStringLiteral("reader");
+        {
+            const OpenResult reader = openConnection(tdb.target(), readerName);
+            QVERIFY(reader.ok());
+            QVERIFY(Sql::execute(reader.db, QStringLiteral("BEGIN")));
+            QVERIFY(Sql::scalar(reader.db, QStringLiteral("SELECT count(*) FROM t")));
+            {
+                SqliteBusyWaits waits(db);
+                QVERIFY(waits.isInstalled());
+                Transaction transaction(db, Transaction::Mode::Writing);
+                QVERIFY(fill());
+                QCOMPARE(waits.count(), 0);
+                QVERIFY(!transaction.commit());
+                QCOMPARE(Sql::errorNumber(transaction.error()), QStringLiteral("5"));
+                QCOMPARE(waits.count(), 1);
+            }
+            QCOMPARE(Sql::scalar(reader.db, QStringLiteral("SELECT count(*) FROM t"))->toInt(), 0);
+            QVERIFY(Sql::execute(reader.db, QStringLiteral("ROLLBACK")));
+        }
+        closeConnection(readerName);
+
+        Transaction transaction(db, Transaction::Mode::Writing);
+        QVERIFY(fill());
+        QVERIFY(transaction.commit());
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM t"))->toInt(), 3000);
     }
 
     // Values are bound, never pasted: quotes arrive unchanged; dates come back as dates.
