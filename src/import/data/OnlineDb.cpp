@@ -1,6 +1,7 @@
 #include "OnlineDb.h"
 
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
 
@@ -103,7 +104,7 @@ bool connectOnlineDb(Session &session, QString *error)
                 session.gOnlineConn = db;
                 return true;
             }
-            *error = db.lastError().text();
+            *error = Sql::errorMessage(db.lastError(), QStringLiteral(" "));
         }
     }
     QSqlDatabase::removeDatabase(name);

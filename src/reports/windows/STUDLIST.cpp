@@ -90,7 +90,7 @@ bool STUDLIST::leaveDegree()
     RegisterStore store(session().gConn);
     const std::optional<RegisterStore::Degree> degree = store.degree(text(0)->text());
     if (store.lastError().isValid()) {
-        MsgBox(Sql::errorDescription(store.lastError()), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+        MsgBox(Sql::errorMessage(store.lastError(), QStringLiteral("  ")), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         return true;
     }
     if (!degree) {
