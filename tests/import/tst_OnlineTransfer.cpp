@@ -31,10 +31,6 @@
 
 using namespace ImportFixtures;
 
-namespace {
-
-} // namespace
-
 class tst_OnlineTransfer : public QObject
 {
     Q_OBJECT

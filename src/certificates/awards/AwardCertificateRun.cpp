@@ -9,7 +9,6 @@
 #include "platform/docs/DocumentModel.h"
 #include "platform/files/DataFolder.h"
 
-#include <QDir>
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "core/forms/frmHLPItem.h"
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
-#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QApplication>
