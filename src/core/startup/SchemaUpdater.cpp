@@ -173,8 +173,7 @@ SchemaUpdateResult SchemaUpdater::update(const QSqlDatabase &db)
                     result.added.append(where);
             } else if (column.type && found->type != column.type) {
                 allowed = Refusal::StoredValues;
-                sql = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
-                          .arg(table, column.name, dialect.typeSql(*column.type));
+                sql = dialect.alterColumnSql(table, column.name, *column.type);
                 ok = dialect.alterColumn(db, table, column.name, *column.type, &error);
                 if (ok)
                     result.altered.append(where);

@@ -240,8 +240,7 @@ public:
     bool alterPlainColumn(const QSqlDatabase &db, const QString &table, const QString &column, const ColumnType &type,
                           QSqlError *error) const override
     {
-        return Sql::execute(
-            db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, typeSql(type)), {}, error);
+        return Sql::execute(db, alterColumnSql(table, column, type), {}, error);
     }
 
     QVariant toDbValue(const QVariant &value) const override { return value; }
@@ -360,4 +359,9 @@ QString SqlDialect::addColumnSql(const QString &table, const ColumnDefinition &c
     const QString text =
         column.type ? columnSql(column.name, *column.type) : column.name + QLatin1Char(' ') + column.typeText;
     return QStringLiteral("ALTER TABLE %1 ADD %2").arg(table, text);
+}
+
+QString SqlDialect::alterColumnSql(const QString &table, const QString &column, const ColumnType &type) const
+{
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, typeSql(type));
 }

@@ -38,6 +38,8 @@ public:
     virtual QString columnSql(const QString &name, const ColumnType &type) const = 0;
     QString createTableSql(const QString &table, const QList<ColumnDefinition> &columns) const;
     QString addColumnSql(const QString &table, const ColumnDefinition &column) const;
+    // A column's type change as one statement: what PostgreSQL runs (SQLite rebuilds the table).
+    QString alterColumnSql(const QString &table, const QString &column, const ColumnType &type) const;
 
     // The table's columns in order; an empty list when the table does not exist; nothing
     // (and *error set) when the catalogue cannot be read.
