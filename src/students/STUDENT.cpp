@@ -431,7 +431,7 @@ bool STUDENT::registerNumberTest()
         QSqlError error;
         reopened = CandidateRecordStore(s.gConn, s.gUserName, s.gConvoCode).read(regNo, m_openDegree, &error);
         if (error.isValid()) {
-            showError(saveErrorText(error));
+            showError(Sql::shownError(error));
             return false;
         }
     }
@@ -535,7 +535,7 @@ void STUDENT::DeleteRecord()
             CandidateRecordStore(session().gConn, session().gUserName, session().gConvoCode).deactivate(regNo, m_openDegree);
         if (!result.ok) {
             // Rolled back: still in delete mode, so that "cancel" returns to browse mode.
-            showError(saveErrorText(result.error));
+            showError(Sql::shownError(result.error));
             return;
         }
         if (result.certified)

@@ -22,7 +22,7 @@ PrintCheck refuse(const QString &message, Icon icon, PrintCheck::Focus focus)
 
 PrintCheck databaseError(const CertPrintStore &store)
 {
-    PrintCheck check = refuse(Sql::errorMessage(store.lastError(), QStringLiteral("  ")), Icon::Exclamation, PrintCheck::Focus::None);
+    PrintCheck check = refuse(Sql::shownError(store.lastError()), Icon::Exclamation, PrintCheck::Focus::None);
     check.title = QStringLiteral("Message");
     return check;
 }

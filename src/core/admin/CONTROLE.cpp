@@ -113,7 +113,7 @@ void CONTROLE::displayRecord(std::shared_ptr<NavRecordset> &, const QString &tag
     m_loaded = record;
     if (!record) {
         if (cause.isValid())
-            MsgBox(saveErrorText(cause), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+            MsgBox(Sql::shownError(cause), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         text(0)->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -78,19 +78,6 @@ void DetailRecordForm::SetFieldColor(const QString &letter)
     }
 }
 
-QString DetailRecordForm::saveErrorText(const QSqlError &error)
-{
-    // A refusal of the typed values comes from no database: it has no error number to show.
-    if (error.nativeErrorCode().trimmed().isEmpty())
-        return Sql::errorDescription(error);
-    QString number = Sql::errorNumber(error).trimmed();
-    bool numeric = false;
-    const qlonglong n = number.toLongLong(&numeric);
-    if (!numeric || n >= 0)
-        number = QLatin1Char(' ') + number; // the sign's place of a positive number
-    return number + QStringLiteral("  ") + Sql::errorDescription(error);
-}
-
 void DetailRecordForm::setFrameEnabled(bool enabled)
 {
     if (QWidget *f = frame(0))
@@ -166,7 +153,7 @@ void DetailRecordForm::DeleteRecord()
         QSqlError error;
         if (!deleteRecord(&error)) {
             // The row stays as opened: an edit after the refusal writes over it, not over nothing.
-            showMessage(saveErrorText(error));
+            showMessage(Sql::shownError(error));
         } else {
             ClearForm(this);
             clearOpenedRow();
@@ -221,7 +208,7 @@ void DetailRecordForm::CmdSave_Click()
     QSqlError error;
     if (!saveRecord(&error)) {
         if (error.isValid())
-            MsgBox(saveErrorText(error));
+            MsgBox(Sql::shownError(error));
         return;
     }
     FormError requery;

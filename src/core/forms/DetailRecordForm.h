@@ -29,9 +29,6 @@ public:
     // "A" browse colouring, "H" start of add and edit, "D" key fixed; any other letter does nothing.
     void SetFieldColor(const QString &letter);
 
-    // The save error as shown: the number with its sign position, two blanks, the description.
-    static QString saveErrorText(const QSqlError &error);
-
 public slots:
     // Called by name through DoCommand; keep these names.
     void AEDproc(const QString &operation);

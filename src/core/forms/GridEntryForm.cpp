@@ -3,13 +3,13 @@
 #include "core/admin/ApplyAppearance.h"
 #include "core/admin/ColourText.h"
 #include "core/forms/CodeCheckStore.h"
-#include "core/forms/DetailRecordForm.h"
 #include "core/forms/FieldKeyHandlers.h"
 #include "core/forms/FormRoutines.h"
 #include "core/forms/ListedNames.h"
 #include "core/forms/frmHLPItem.h"
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QApplication>
@@ -461,7 +461,7 @@ void GridEntryForm::groupChosen()
     QSqlError error;
     const bool exists = groupExists(error);
     if (error.isValid()) {
-        warn(DetailRecordForm::saveErrorText(error));
+        warn(Sql::shownError(error));
         return;
     }
     if (exists)
@@ -475,7 +475,7 @@ void GridEntryForm::loadGroup(const QString &tag)
     QSqlError error;
     const std::optional<GridEntryGroup> group = listGroup(error);
     if (!group) {
-        MsgBox(DetailRecordForm::saveErrorText(error), MsgButtons::Ok, MsgIcon::Critical, kMessage);
+        MsgBox(Sql::shownError(error), MsgButtons::Ok, MsgIcon::Critical, kMessage);
         setStatusPanel(1, {});
         return;
     }
@@ -566,7 +566,7 @@ void GridEntryForm::CmdSave_Click()
     }
     const GridEntryOutcome outcome = saveRows(rows);
     if (!outcome.ok) {
-        MsgBox(DetailRecordForm::saveErrorText(outcome.error));
+        MsgBox(Sql::shownError(outcome.error));
         return;
     }
     FormError ignored;
@@ -602,7 +602,7 @@ void GridEntryForm::DeleteRecord()
     const GridEntryOutcome outcome = deleteGroup();
     if (!outcome.ok) {
         restoreToolbar();
-        warn(DetailRecordForm::saveErrorText(outcome.error));
+        warn(Sql::shownError(outcome.error));
         return;
     }
     ClearForm(this);
@@ -667,7 +667,7 @@ GridEntryForm::RegNoCheck GridEntryForm::checkTypedRegNo(int row, RegNoLookup &f
         return RegNoCheck::Kept;
     found = lookUpRegNo(regNo);
     if (!found.ok) {
-        MsgBox(DetailRecordForm::saveErrorText(found.error));
+        MsgBox(Sql::shownError(found.error));
         return RegNoCheck::Refused;
     }
     if (!found.found) {

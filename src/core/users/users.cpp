@@ -1,7 +1,6 @@
 #include "users.h"
 
 #include "core/admin/ApplyAppearance.h"
-#include "core/forms/DetailRecordForm.h"
 #include "core/forms/FieldKeyHandlers.h"
 #include "core/forms/FormRoutines.h"
 #include "core/session/CommandHost.h"
@@ -205,7 +204,7 @@ bool users::loadUser(const QString &name)
     UserStore store(session().gConn);
     std::optional<UserRow> user;
     if (!store.findUserRights(name, &user)) {
-        showError(DetailRecordForm::saveErrorText(store.error()));
+        showError(Sql::shownError(store.error()));
         return false;
     }
     if (!user) {
@@ -310,7 +309,7 @@ void users::CmdSave_Click()
             return;
         }
         // Nothing was stored: the mode and everything typed stay for another F6.
-        showError(DetailRecordForm::saveErrorText(store.error()));
+        showError(Sql::shownError(store.error()));
         return;
     }
     FormError requery;

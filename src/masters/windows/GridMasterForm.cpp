@@ -1,9 +1,9 @@
 #include "GridMasterForm.h"
 
-#include "core/forms/DetailRecordForm.h"
 #include "core/forms/FormRoutines.h"
 #include "core/session/CommandHost.h"
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -152,7 +152,7 @@ bool GridMasterForm::loadGrid()
     QSqlError error;
     const auto rows = CodeNameStore(session().gConn, m_table).load(&error);
     if (!rows) {
-        MsgBox(DetailRecordForm::saveErrorText(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+        MsgBox(Sql::shownError(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         backToBrowse();
         return false;
     }
@@ -192,7 +192,7 @@ void GridMasterForm::reopenAfter(const CodeNameStore::Outcome &refusal)
     QSqlError error;
     const auto gone = CodeNameStore(session().gConn, m_table).reopen(m_buffer, refusal.staleCode, &error);
     if (!gone) {
-        MsgBox(refusal.message + QLatin1Char('\n') + DetailRecordForm::saveErrorText(error));
+        MsgBox(refusal.message + QLatin1Char('\n') + Sql::shownError(error));
         return;
     }
     showBuffer();
@@ -268,7 +268,7 @@ void GridMasterForm::CmdSave_Click()
         MsgBox(outcome.message);
         return;
     case CodeNameStore::Result::Failed:
-        MsgBox(DetailRecordForm::saveErrorText(outcome.error));
+        MsgBox(Sql::shownError(outcome.error));
         return;
     }
 }

@@ -191,7 +191,7 @@ bool MasterRecordForm::codeLeft()
     QSqlError error;
     const std::optional<QSqlRecord> row = store().find(code, &error);
     if (error.isValid()) {
-        MsgBox(saveErrorText(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+        MsgBox(Sql::shownError(error), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         return false;
     }
     if (mode == kAdd) {

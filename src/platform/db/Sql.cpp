@@ -147,6 +147,18 @@ QString errorMessage(const QSqlError &error, const QString &separator)
     return number.isEmpty() ? errorDescription(error) : number + separator + errorDescription(error);
 }
 
+QString shownError(const QSqlError &error)
+{
+    if (error.nativeErrorCode().trimmed().isEmpty())
+        return errorDescription(error);
+    QString number = errorNumber(error);
+    bool numeric = false;
+    const qlonglong n = number.toLongLong(&numeric);
+    if (!numeric || n >= 0)
+        number = QLatin1Char(' ') + number; // the sign's place of a positive number
+    return number + QStringLiteral("  ") + errorDescription(error);
+}
+
 QString runtimeErrorMessage(const QString &number, const QString &description)
 {
     const QString shown = number.trimmed();

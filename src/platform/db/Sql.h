@@ -53,6 +53,10 @@ QString errorDescription(const QSqlError &error);
 // Number, separator and description, as messages show them (the description alone when the
 // error has no number).
 QString errorMessage(const QSqlError &error, const QString &separator = QStringLiteral("  "));
+// A refusal as the windows show it: the number in a signed number's place (a blank before a
+// positive one), two blanks and the description; the description alone when no database gave it
+// (a refusal of the typed values).
+QString shownError(const QSqlError &error);
 // A run's error box: "Error Message  : Err No. <number>  <description>", or
 // "Error Message  : <description>" when there is no number.
 QString runtimeErrorMessage(const QString &number, const QString &description);

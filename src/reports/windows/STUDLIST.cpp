@@ -90,7 +90,7 @@ bool STUDLIST::leaveDegree()
     RegisterStore store(session().gConn);
     const std::optional<RegisterStore::Degree> degree = store.degree(text(0)->text());
     if (store.lastError().isValid()) {
-        MsgBox(Sql::errorMessage(store.lastError(), QStringLiteral("  ")), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+        MsgBox(Sql::shownError(store.lastError()), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
         return true;
     }
     if (!degree) {

@@ -1,7 +1,7 @@
 #include "RANKREG.h"
 
-#include "core/forms/DetailRecordForm.h"
 #include "core/session/Session.h"
+#include "platform/db/Sql.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ bool RANKREG::headerLeft(int index)
     QSqlError error;
     const bool registered = store().hasRegistrations(text(0)->text(), error);
     if (error.isValid()) {
-        warn(DetailRecordForm::saveErrorText(error));
+        warn(Sql::shownError(error));
         return false;
     }
     if (registered) {

@@ -332,7 +332,7 @@ CertPrintStore CERTPRINT::store() const
 
 void CERTPRINT::showStoreError(const CertPrintStore &store) const
 {
-    MsgBox(Sql::errorMessage(store.lastError(), QStringLiteral("  ")), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
+    MsgBox(Sql::shownError(store.lastError()), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Message"));
 }
 
 bool CERTPRINT::leaveDegree()
