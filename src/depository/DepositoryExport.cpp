@@ -86,7 +86,8 @@ Result DepositoryExport::cdsl(const Context &context, const DepositoryStore::Ran
     for (const DepositoryStore::Award &award : *awards) {
         const QString name = DepositoryPdf::fileName(context.unitCode, award.fregno, award.fyear, award.fexamtype);
         if (name.isEmpty())
-            left.append({QStringLiteral("register number or year unusable in a file name"), award.fregno});
+            left.append({DepositoryPdf::unnamedReason(context.unitCode, award.fregno, award.fyear, award.fexamtype),
+                         award.fregno});
         else if (!pdfs.contains(name))
             left.append({QStringLiteral("no certificate PDF file"), award.fregno});
         else

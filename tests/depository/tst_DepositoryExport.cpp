@@ -1,3 +1,4 @@
+#include "certificates/printing/DepositoryPdf.h"
 #include "depository/DepositoryExport.h"
 #include "depository/DepositoryStore.h"
 #include "platform/db/Sql.h"
@@ -226,6 +227,9 @@ private slots:
         CandidateRow unprinted;
         unprinted.fregno = QStringLiteral("U4");
         QVERIFY(w->rows.add(unprinted));
+        // An exam type no file can be named by: the reason names it, not the register number.
+        QVERIFY(w->addPrinted(QStringLiteral("U5"), false));
+        QVERIFY(w->execute(QStringLiteral("update convo set fexamtype = '.' where fregno = 'U5'"), {}));
 
         const DepositoryExport::Result result = DepositoryExport::cdsl(w->context(), World::all());
         XlsxReader book;
@@ -239,9 +243,32 @@ private slots:
         QCOMPARE(tail->type(2, 1), XlsxCell::Type::Number);
         QCOMPARE(tail->text(2, 1), QStringLiteral("2"));
         QCOMPARE(tail->text(2, 2), QStringLiteral("1"));
-        QCOMPARE(result.skipped, QStringList{QStringLiteral("U2")});
-        QVERIFY(result.message.startsWith(QStringLiteral("1 candidate(s) left out")));
-        QVERIFY(result.message.contains(QStringLiteral("U2")));
+        QCOMPARE(result.skipped, QStringList({QStringLiteral("U2"), QStringLiteral("U5")}));
+        QVERIFY2(result.message.startsWith(QStringLiteral("2 candidate(s) left out")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("U2 (no certificate PDF file)")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("U5 (exam type cannot name a PDF file)")),
+                 qPrintable(result.message));
+    }
+
+    void unnamedReason_data()
+    {
+        QTest::addColumn<QString>("regNo");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("examType");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("exam type") << "U1" << "2023" << "\\" << "exam type cannot name a PDF file";
+        QTest::newRow("dot before .pdf") << "U1" << "2023" << "." << "exam type cannot name a PDF file";
+        QTest::newRow("register number") << "../U1" << "2023" << "R" << "register number cannot name a PDF file";
+        QTest::newRow("two pieces") << "U1" << "20/23" << "/" << "year and exam type cannot name a PDF file";
+    }
+    void unnamedReason()
+    {
+        QFETCH(QString, regNo);
+        QFETCH(QString, year);
+        QFETCH(QString, examType);
+        QFETCH(QString, reason);
+        QVERIFY(DepositoryPdf::fileName(QStringLiteral("003"), regNo, year, examType).isEmpty());
+        QCOMPARE(DepositoryPdf::unnamedReason(QStringLiteral("003"), regNo, year, examType), reason);
     }
 
     void nothingSelectedWritesNoFile_data() { TestDatabase::addBackendColumn(); }

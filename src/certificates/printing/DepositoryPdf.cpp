@@ -13,6 +13,29 @@ QString fileName(const QString &unitCode, const QString &regNo, const QString &y
     return DataFolder::isPlainName(name) ? name : QString();
 }
 
+QString unnamedReason(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType)
+{
+    const auto unusable = [](const QString &piece) {
+        return piece.contains(QLatin1Char('/')) || piece.contains(QLatin1Char('\\'))
+            || piece.contains(QStringLiteral("..")) || piece.contains(QChar(0));
+    };
+    QStringList pieces;
+    if (unusable(unitCode))
+        pieces << QStringLiteral("institution code");
+    if (unusable(regNo))
+        pieces << QStringLiteral("register number");
+    if (unusable(year))
+        pieces << QStringLiteral("year");
+    // A closing dot runs into the one of ".pdf".
+    if (unusable(examType) || examType.endsWith(QLatin1Char('.')))
+        pieces << QStringLiteral("exam type");
+    if (pieces.isEmpty())
+        return QStringLiteral("no PDF file can be named for it");
+    const QString last = pieces.takeLast();
+    return (pieces.isEmpty() ? last : pieces.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last)
+        + QStringLiteral(" cannot name a PDF file");
+}
+
 Listing::Listing(const QString &folder)
     : m_folder(folder)
 {

@@ -12,6 +12,10 @@ namespace DepositoryPdf {
 // lead out of the folder ('/', '\' or "..").
 QString fileName(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType);
 
+// Why fileName gives no name: the pieces that keep it from naming a file, as "exam type cannot
+// name a PDF file" or "register number and year cannot name a PDF file".
+QString unnamedReason(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType);
+
 // The folder's file names, read once and kept current by the caller, compared without regard
 // to case (a run over thousands of candidates must not list the folder for each).
 class Listing
