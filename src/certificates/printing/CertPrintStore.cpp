@@ -309,8 +309,8 @@ std::optional<CertPrintStore::RegNoRow> CertPrintStore::candidateByRegNo(const Q
     // Only the signed-in convocation: a register number of another convocation is no candidate here.
     if (!Sql::exec(query,
                    QStringLiteral("select convo.fregno, convo.fcollcode, college.fcollname, college.ftown,"
-                                  " convo.factive, convo.fcertno from convo, college"
-                                  " where convo.fcollcode = college.fcollcode and convo.fregno = ?"
+                                  " convo.factive, convo.fcertno from convo"
+                                  " left join college on convo.fcollcode = college.fcollcode where convo.fregno = ?"
                                   " and convo.fconvocode = ? order by convo.fdegree"),
                    {regNo, m_convo})
         || !query.next()) {

@@ -117,6 +117,7 @@ public:
         QString factive;
         QString fcertno;
     };
+    // A candidate whose college the master lacks is found as well, with a blank name.
     std::optional<RegNoRow> candidateByRegNo(const QString &regNo);
     // The MASCONVO dates of the convocation (one per row); nothing on an error.
     std::optional<QStringList> convocationDates();
