@@ -71,7 +71,17 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
         host.focusDegree();
         return;
     }
-    // Every candidate of the run has the degree of the box, so the first speaks for all.
+    // A master row a candidate's codes lack ends the run at that candidate, as a class "????" does.
+    const auto stopsAt = [&host](const DataReportStore::Row &row) {
+        const std::optional<QString> refusal = row.masters.refusal();
+        if (refusal)
+            host.message(*refusal, Icon::Exclamation);
+        return refusal.has_value();
+    };
+    // Every candidate of the run has the degree of the box, so the first speaks for all; a
+    // degree the master lacks has no speciality to tell the type by.
+    if (!rows->first().masters.degreeRow && stopsAt(rows->first()))
+        return;
     const bool speciality = !rows->first().candidate.fspecial.trimmed().isEmpty();
     if (type == QLatin1String("1") && speciality) {
         host.message(QStringLiteral("Wrong Certificate Type is Selected"), Icon::Exclamation);
@@ -107,6 +117,8 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
         const QString certNo = CertNo(selection.prefix, firstSerial + position);
         host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg No. - ") +
                        row.candidate.fregno);
+        if (stopsAt(row))
+            return;
 
         ReportDesign page = *design;
         if (!DataReportDesigns::place(page, offsets, row.candidate, selection.degree, selection.convDate)) {
@@ -149,8 +161,9 @@ void DataReportCertificate::run(const CertificateRun::Context &context, const Ce
             return;
         }
         QString takenBy;
-        const DataReportStore::Printed printed{row.candidate.fregno, row.fdegree,      row.fcollcode, certNo, m_today(),
-                                               convocationDate,      context.userName, recorded == 0};
+        const DataReportStore::Printed printed{
+            row.candidate.fregno, row.masters.fdegree, row.masters.fcollcode, certNo, m_today(),
+            convocationDate,      context.userName,    recorded == 0};
         DataReportStore::Outcome outcome = DataReportStore::Outcome::Failed;
         const auto write = [&]() -> std::optional<QSqlError> {
             outcome = store.record(printed, &takenBy);

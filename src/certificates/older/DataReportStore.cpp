@@ -19,14 +19,11 @@ std::optional<QList<DataReportStore::Row>> DataReportStore::candidates(const Cer
     query.setForwardOnly(true);
     const bool ok = Sql::exec(
         query,
-        QStringLiteral("select convo.fregno, convo.fname, class.fclassdesc, coalesce(degree.fspecial,''),"
-                       " convo.fexamdate, convo.fcollcode, convo.fdegree"
-                       " from convo, degree, college, class, masconvo"
-                       " where convo.fdegree = degree.fdegree and convo.fcollcode = college.fcollcode"
-                       " and convo.fclasscode = class.fclasscode and convo.fconvocode = masconvo.fconvocode"
-                       " and convo.fdegree = ? and convo.fcollcode between ? and ? and convo.fregno between ? and ?"
-                       " and coalesce(trim(convo.fcertno),'') = '' and convo.factive = 'T' and convo.fconvocode = ?"
-                       " order by convo.fregno"),
+        QStringLiteral("select convo.fname, class.fclassdesc, coalesce(degree.fspecial,''), convo.fexamdate, ")
+            + CertPrintStore::masterColumns() + QStringLiteral(" from ") + CertPrintStore::withMasters()
+            + QStringLiteral(" where convo.fdegree = ? and convo.fcollcode between ? and ? and convo.fregno between ? and ?"
+                             " and coalesce(trim(convo.fcertno),'') = '' and convo.factive = 'T' and convo.fconvocode = ?"
+                             " order by convo.fregno"),
         {selection.degree, selection.fromCollege, selection.toCollege, selection.fromRegNo, selection.toRegNo,
          m_convo});
     if (!ok) {
@@ -36,10 +33,9 @@ std::optional<QList<DataReportStore::Row>> DataReportStore::candidates(const Cer
     QList<Row> rows;
     while (query.next()) {
         Row row;
-        row.candidate = {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                         query.value(3).toString(), query.value(4).toString()};
-        row.fcollcode = query.value(5).toString();
-        row.fdegree = query.value(6).toString();
+        row.masters = CertPrintStore::masterRows(query, 4);
+        row.candidate = {row.masters.fregno, query.value(0).toString(), query.value(1).toString(),
+                         query.value(2).toString(), query.value(3).toString()};
         rows << row;
     }
     return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "certificates/older/DataReportDesigns.h"
+#include "certificates/printing/CertPrintStore.h"
 #include "certificates/printing/CertificateSelection.h"
 
 #include <QDate>
@@ -21,11 +22,10 @@ public:
     struct Row
     {
         DataReportDesigns::Candidate candidate;
-        QString fcollcode;
-        QString fdegree;
+        MasterRows masters; // its codes, and whether each master holds a row of it
     };
-    // Active, unnumbered candidates of the degree and the ranges with their masters, by register
-    // number; nothing on an error.
+    // Active, unnumbered candidates of the degree and the ranges with their masters joined
+    // outer, by register number; nothing on an error.
     std::optional<QList<Row>> candidates(const CertificateSelection &selection);
 
     struct Printed

@@ -112,8 +112,62 @@ std::optional<QStringList> CertPrintStore::numberClashes(const QString &prefix, 
     return lines;
 }
 
-std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const CertificateSelection &selection,
-                                                                      Numbered numbered)
+std::optional<QString> MasterRows::refusal() const
+{
+    if (!classRow)
+        return checkClassDescription(fclasscode);
+    const auto missing = [this](const char *what, const QString &code, const char *master) {
+        return QStringLiteral("Reg. No. %1: %2 %3 is not in the %4 master. The run is stopped.")
+            .arg(fregno, QLatin1String(what), code, QLatin1String(master));
+    };
+    if (!collegeRow)
+        return missing("college", fcollcode, "College");
+    if (!degreeRow)
+        return missing("degree", fdegree, "Degree");
+    if (!convocationRow)
+        return missing("convocation", fconvocode, "Convocation");
+    return std::nullopt;
+}
+
+QString MasterRows::checkClassDescription(const QString &classCode)
+{
+    return QStringLiteral("Please check class description for ") + classCode;
+}
+
+QString CertPrintStore::withMasters()
+{
+    return QStringLiteral("convo left join college on convo.fcollcode = college.fcollcode"
+                          " left join degree on convo.fdegree = degree.fdegree"
+                          " left join class on convo.fclasscode = class.fclasscode"
+                          " left join masconvo on convo.fconvocode = masconvo.fconvocode");
+}
+
+QString CertPrintStore::masterColumns()
+{
+    return QStringLiteral("convo.fregno, convo.fclasscode, class.fclasscode, convo.fcollcode, college.fcollcode,"
+                          " convo.fdegree, degree.fdegree, convo.fconvocode, masconvo.fconvocode");
+}
+
+MasterRows CertPrintStore::masterRows(const QSqlQuery &query, int firstColumn)
+{
+    // A master's own code reads back null only where the outer join found no row.
+    const auto code = [&](int offset) { return text(query, firstColumn + offset); };
+    const auto found = [&](int offset) { return !query.value(firstColumn + offset).isNull(); };
+    MasterRows rows;
+    rows.fregno = code(0);
+    rows.fclasscode = code(1);
+    rows.classRow = found(2);
+    rows.fcollcode = code(3);
+    rows.collegeRow = found(4);
+    rows.fdegree = code(5);
+    rows.degreeRow = found(6);
+    rows.fconvocode = code(7);
+    rows.convocationRow = found(8);
+    return rows;
+}
+
+std::optional<QList<CertPrintStore::Candidate>> CertPrintStore::candidates(const CertificateSelection &selection,
+                                                                           Numbered numbered)
 {
     QVariantList values;
     const QString sql =
@@ -121,11 +175,9 @@ std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const Cert
                        " degree.fdescpn, degree.fdescpnkan, convo.fyear, convo.fclasscode, convo.funivcode,"
                        " class.fclassdesc, class.fclassdesckan, degree.fspecial, degree.fspecialkan,"
                        " convo.fexamdate, convo.fexamdatekan, masconvo.fdate, masconvo.fdatekan,"
-                       " masconvo.fconvocode, masconvo.fconvoname, masconvo.fconvonamekan, convo.fdegree,"
-                       " convo.fexamtype, convo.fcertno, convo.fdate as fprinteddate"
-                       " from convo, college, degree, class, masconvo"
-                       " where convo.fdegree = degree.fdegree and convo.fcollcode = college.fcollcode"
-                       " and convo.fclasscode = class.fclasscode and convo.fconvocode = masconvo.fconvocode and ")
+                       " convo.fconvocode, masconvo.fconvoname, masconvo.fconvonamekan, convo.fdegree,"
+                       " convo.fexamtype, convo.fcertno, convo.fdate as fprinteddate, ")
+        + masterColumns() + QStringLiteral(" from ") + withMasters() + QStringLiteral(" where ")
         + rangeWhere(selection, values)
         + (numbered == Numbered::Yes      ? QStringLiteral(" and ") + numberedCondition
                : numbered == Numbered::No ? QStringLiteral(" and ") + unnumbered
@@ -137,9 +189,10 @@ std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const Cert
         m_error = query.lastError();
         return std::nullopt;
     }
-    QList<CertificateCandidate> rows;
+    QList<Candidate> rows;
     while (query.next()) {
-        CertificateCandidate c;
+        Candidate row;
+        CertificateCandidate &c = row.candidate;
         c.fregno = text(query, 0);
         c.fname = text(query, 1);
         c.fnamekan = text(query, 2);
@@ -165,7 +218,8 @@ std::optional<QList<CertificateCandidate>> CertPrintStore::candidates(const Cert
         c.fexamtype = text(query, 22);
         c.fcertno = text(query, 23);
         c.fprinteddate = Sql::toDate(query.value(24));
-        rows << c;
+        row.masters = masterRows(query, 25);
+        rows << row;
     }
     return rows;
 }
@@ -255,8 +309,8 @@ std::optional<CertPrintStore::RegNoRow> CertPrintStore::candidateByRegNo(const Q
     // Only the signed-in convocation: a register number of another convocation is no candidate here.
     if (!Sql::exec(query,
                    QStringLiteral("select convo.fregno, convo.fcollcode, college.fcollname, college.ftown,"
-                                  " convo.factive, convo.fcertno from convo, college"
-                                  " where convo.fcollcode = college.fcollcode and convo.fregno = ?"
+                                  " convo.factive, convo.fcertno from convo"
+                                  " left join college on convo.fcollcode = college.fcollcode where convo.fregno = ?"
                                   " and convo.fconvocode = ? order by convo.fdegree"),
                    {regNo, m_convo})
         || !query.next()) {

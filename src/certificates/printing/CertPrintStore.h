@@ -11,6 +11,28 @@
 #include <QStringList>
 #include <optional>
 
+// A candidate's codes and whether their master tables hold them. A run's selection joins the
+// masters outer, so a candidate whose code a master lacks is still selected and its run ends at
+// it saying so, rather than passing over it.
+struct MasterRows
+{
+    QString fregno;
+    QString fclasscode;
+    QString fcollcode;
+    QString fdegree;
+    QString fconvocode;
+    bool classRow = true;
+    bool collegeRow = true;
+    bool degreeRow = true;
+    bool convocationRow = true;
+
+    // What ends a run at the candidate: a class without a row as a class described "????", the
+    // others naming the register number and the code; nothing when every master holds its row.
+    std::optional<QString> refusal() const;
+    // The message of a class the run cannot print: one without a row or one described "????".
+    static QString checkClassDescription(const QString &classCode);
+};
+
 // The reads and the write-back of certificate printing, limited to one convocation. Every
 // typed value is bound.
 class CertPrintStore
@@ -39,10 +61,19 @@ public:
     // convocation (its plan shows which indexes serve it).
     static QString numberHolderStatement();
 
+    struct Candidate
+    {
+        CertificateCandidate candidate;
+        MasterRows masters;
+    };
     // The run's candidates: active rows of the ranges (unnumbered ones, or the numbered ones of
-    // the depository mode) joined to their masters, by college then register number.
-    std::optional<QList<CertificateCandidate>> candidates(const CertificateSelection &selection,
-                                                          Numbered numbered = Numbered::No);
+    // the depository mode) with their masters joined outer, by college then register number.
+    std::optional<QList<Candidate>> candidates(const CertificateSelection &selection, Numbered numbered = Numbered::No);
+    // The candidate rows of a run with their masters joined outer: the FROM clause, and the
+    // columns that masterRows reads back from the given column on.
+    static QString withMasters();
+    static QString masterColumns();
+    static MasterRows masterRows(const QSqlQuery &query, int firstColumn);
 
     struct Printed
     {
@@ -86,6 +117,7 @@ public:
         QString factive;
         QString fcertno;
     };
+    // A candidate whose college the master lacks is found as well, with a blank name.
     std::optional<RegNoRow> candidateByRegNo(const QString &regNo);
     // The MASCONVO dates of the convocation (one per row); nothing on an error.
     std::optional<QStringList> convocationDates();

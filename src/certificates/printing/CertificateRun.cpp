@@ -209,7 +209,7 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     CertificateSelection chosen = selection;
     if (rules.oneCollege)
         chosen.toCollege = chosen.fromCollege;
-    const std::optional<QList<CertificateCandidate>> candidates =
+    const std::optional<QList<CertPrintStore::Candidate>> candidates =
         store.candidates(chosen, pdfMode ? CertPrintStore::Numbered::Yes : CertPrintStore::Numbered::No);
     if (!candidates) {
         fail(Sql::errorNumber(store.lastError()), Sql::errorDescription(store.lastError()));
@@ -293,7 +293,7 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
     }
 
     const bool print = selection.operation == QLatin1String("print");
-    for (const CertificateCandidate &candidate : *candidates) {
+    for (const auto &[candidate, masters] : *candidates) {
         if (rules.serialRange && leadingNumber(m_host.endSerialNow().value_or(selection.endSerial)) < serial) {
             // The stationery of the range is used up: the run ends without its closing message.
             const QString report = skipReport();
@@ -324,11 +324,14 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
         m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ") +
                          candidate.fregno);
 
-        if (rules.classCheck && candidate.fclassdesc == QLatin1String("????")) {
-            m_host.message(QStringLiteral("Please check class description for ") + candidate.fclasscode,
-                           Icon::Exclamation);
+        // A master row the candidate's codes lack ends the run on every layout (an empty class
+        // or degree is no certificate); a class described "????" (made by an import) where the
+        // layout asks.
+        std::optional<QString> refusal = masters.refusal();
+        if (!refusal && rules.classCheck && candidate.fclassdesc == QLatin1String("????"))
+            refusal = MasterRows::checkClassDescription(candidate.fclasscode);
+        if (!stopUnless(refusal))
             return Outcome::Stopped;
-        }
         if (rules.nameCheck && !namesMatch(candidate.fname, candidate.fnamekan)) {
             skip(candidate.fregno, QStringLiteral("English and Kannada names differ"));
             continue;

@@ -373,6 +373,51 @@ private slots:
         QCOMPARE(w->rows.value(QStringLiteral("R2"), QStringLiteral("MCOM"), QStringLiteral("fcertno")), QString());
     }
 
+    // A class code the class master lacks (a new one of a college's data file) ends the run at
+    // its first candidate, printing or making the depository's files; the ones before it keep
+    // their sheets, numbers and files.
+    void missingClassEndsRun_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("pdfMode");
+        QTest::addColumn<QStringList>("lacking");
+        QTest::addColumn<int>("before");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1() + ": ";
+            QTest::newRow(b + "printing") << backend << false << QStringList{"R2"} << 1;
+            QTest::newRow(b + "depository") << backend << true << QStringList{"R2"} << 1;
+            QTest::newRow(b + "the whole range") << backend << false << QStringList{"R1", "R2", "R3"} << 0;
+        }
+    }
+    void missingClassEndsRun()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, pdfMode);
+        QFETCH(QStringList, lacking);
+        QFETCH(int, before);
+        World *w = openWorld(backend);
+        QVERIFY(w);
+        const QStringList regNos{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")};
+        for (int i = 0; i < regNos.size(); ++i)
+            QVERIFY(
+                w->add(regNos[i], QStringLiteral("BCOM"), pdfMode ? CertNo(QStringLiteral("AB"), 61 + i) : QString()));
+        for (const QString &regNo : lacking)
+            QVERIFY(Sql::execute(w->tdb.db(), QStringLiteral("update convo set fclasscode = 'X9' where fregno = ?"),
+                                 {regNo}));
+        CertificateSelection s = selection(QStringLiteral("print"));
+        s.pdfMode = pdfMode;
+
+        QCOMPARE(w->run(s), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w->host.messages, QStringList{QStringLiteral("Please check class description for X9")});
+        QCOMPARE(w->host.printedDocuments, pdfMode ? 0 : before);
+        for (int i = 0; i < regNos.size(); ++i) {
+            const bool made = i < before;
+            QCOMPARE(w->certNo(regNos[i]), pdfMode || made ? CertNo(QStringLiteral("AB"), 61 + i) : QString());
+            const QString pdf = QStringLiteral("CSV/DCPDF/DC_003_%1_F_2023_R.pdf").arg(regNos[i]);
+            QCOMPARE(QFile::exists(w->folder.file(pdf)), made);
+        }
+    }
+
     void depositoryMode_data() { TestDatabase::addBackendColumn(); }
     void depositoryMode()
     {

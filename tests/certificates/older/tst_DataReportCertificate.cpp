@@ -318,6 +318,59 @@ private slots:
         }
     }
 
+    // A candidate whose code a master lacks is selected all the same: the run ends at it, the
+    // sheets before it printed and listed; nothing says the run went well or found nothing.
+    void missingMasterRowEndsRun_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("message");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1() + ": ";
+            QTest::newRow(b + "class") << backend << "1"
+                                       << "update convo set fclasscode = 'X1' where fregno = 'R3'" << 2
+                                       << "Please check class description for X1";
+            QTest::newRow(b + "college")
+                << backend << "1"
+                << "update convo set fcollcode = 'C009' where fregno = 'R3'" << 2
+                << "Reg. No. R3: college C009 is not in the College master. The run is stopped.";
+            QTest::newRow(b + "degree") << backend << "1"
+                                        << "delete from degree where fdegree = 'BSC'" << 0
+                                        << "Reg. No. R1: degree BSC is not in the Degree master. The run is stopped.";
+            // Without its row the degree has no speciality to tell the type by.
+            QTest::newRow(b + "degree of type 2")
+                << backend << "2"
+                << "delete from degree where fdegree = 'MSC'" << 0
+                << "Reg. No. R1: degree MSC is not in the Degree master. The run is stopped.";
+            QTest::newRow(b + "convocation")
+                << backend << "1"
+                << "delete from masconvo" << 0
+                << "Reg. No. R1: convocation C24 is not in the Convocation master. The run is stopped.";
+        }
+    }
+    void missingMasterRowEndsRun()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, change);
+        QFETCH(int, before);
+        QFETCH(QString, message);
+        const CertificateSelection s = selection(type);
+        World *w = openWorld(4, s.degree);
+        if (!w)
+            return;
+        QVERIFY(Sql::execute(w->tdb.db(), change));
+        w->run(s);
+        QCOMPARE(w->host.messages, QStringList{message});
+        QCOMPARE(w->host.printedDocuments, before);
+        QStringList listed{"BSC|C001|OLD1|Z000001"};
+        if (before > 0)
+            listed = QStringList{"BSC|C001|R1|A000007", "BSC|C001|R2|A000008"};
+        QCOMPARE(w->reccert(), listed);
+        QCOMPARE(w->rows.value(QStringLiteral("R3"), s.degree, QStringLiteral("fcertno")), QString());
+    }
+
     // A certificate takes exactly one sheet: a label that leaves it (here a name of fifty lines)
     // stops the run before its page is shown or printed; the one before it stays recorded.
     void overflowingPageIsRefused_data()

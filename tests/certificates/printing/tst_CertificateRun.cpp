@@ -1052,6 +1052,122 @@ private slots:
         QCOMPARE(w.host.serials.last(), QStringLiteral("14"));
     }
 
+    // A candidate whose code a master lacks is selected all the same: the run ends at it on every
+    // layout and in the depository mode, the sheets before it printed and recorded; nothing says
+    // the run went well or found nothing. R0003 and R0004 carry the code; a degree or convocation
+    // row is that of the whole range.
+    void missingMasterRowEndsRun_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("column"); // of R0003 and R0004
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<bool>("classCheck");
+        QTest::addColumn<bool>("pdfMode");
+        QTest::addColumn<int>("before"); // sheets before the candidate
+        QTest::addColumn<QString>("message");
+        const QString classMessage = QStringLiteral("Please check class description for X1");
+        const QString collegeMessage =
+            QStringLiteral("Reg. No. R0003: college C009 is not in the College master. The run is stopped.");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1() + ": ";
+            QTest::newRow(b + "class, class check") << backend << "fclasscode"
+                                                    << "X1"
+                                                    << "" << true << false << 2 << classMessage;
+            QTest::newRow(b + "class, no class check") << backend << "fclasscode"
+                                                       << "X1"
+                                                       << "" << false << false << 2 << classMessage;
+            QTest::newRow(b + "class, depository") << backend << "fclasscode"
+                                                   << "X1"
+                                                   << "" << false << true << 2 << classMessage;
+            QTest::newRow(b + "college") << backend << "fcollcode"
+                                         << "C009"
+                                         << "" << false << false << 2 << collegeMessage;
+            QTest::newRow(b + "college, depository") << backend << "fcollcode"
+                                                     << "C009"
+                                                     << "" << true << true << 2 << collegeMessage;
+            QTest::newRow(b + "degree")
+                << backend << ""
+                << ""
+                << "delete from degree where fdegree = 'BSC'" << true << false << 0
+                << "Reg. No. R0001: degree BSC is not in the Degree master. The run is stopped.";
+            QTest::newRow(b + "convocation")
+                << backend << ""
+                << ""
+                << "delete from masconvo" << false << true << 0
+                << "Reg. No. R0001: convocation C24 is not in the Convocation master. The run is stopped.";
+        }
+    }
+    void missingMasterRowEndsRun()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, removal);
+        QFETCH(bool, classCheck);
+        QFETCH(bool, pdfMode);
+        QFETCH(int, before);
+        QFETCH(QString, message);
+        World *w = openWorld();
+        if (!w)
+            return;
+        CandidateRow row;
+        for (int i = 1; i <= 4; ++i) {
+            row.fregno = QStringLiteral("R000%1").arg(i);
+            row.fcertno = pdfMode ? QStringLiteral("AB00006%1").arg(i) : QString();
+            QVERIFY2(w->rows.add(row), qPrintable(w->rows.lastError()));
+            w->folder.write(QStringLiteral("Photos/") + row.fregno + QStringLiteral(".jpg"));
+        }
+        if (!column.isEmpty())
+            QVERIFY(Sql::execute(w->tdb.db(),
+                                 QStringLiteral("update convo set ") + column +
+                                     QStringLiteral(" = ? where fregno in ('R0003', 'R0004')"),
+                                 {code}));
+        if (!removal.isEmpty())
+            QVERIFY(Sql::execute(w->tdb.db(), removal));
+        w->folder.write(QStringLiteral("CSV/DCPDF/.keep"));
+        w->layout.rules = rangeRules();
+        w->layout.rules.classCheck = classCheck;
+        w->layout.rules.depositoryPdf = pdfMode;
+        CertificateRun run(w->context(), w->host, w->layout);
+        run.setPdfFolder(w->folder.file(QStringLiteral("CSV/DCPDF")));
+        CertificateSelection s = selection();
+        s.pdfMode = pdfMode;
+        s.endSerial = QStringLiteral("99");
+
+        QCOMPARE(run.run(s), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w->host.messages, QStringList{message});
+        QCOMPARE(w->layout.built.size(), before);
+        QCOMPARE(w->layout.exported.size(), pdfMode ? before : 0);
+        for (int i = 1; i <= 4; ++i) {
+            const QString regNo = QStringLiteral("R000%1").arg(i);
+            const QString number = pdfMode       ? QStringLiteral("AB00006%1").arg(i)
+                                   : i <= before ? CertNo(QStringLiteral("A"), 11 + i)
+                                                 : QString();
+            QCOMPARE(w->rows.value(regNo, QStringLiteral("BSC"), QStringLiteral("fcertno")), number);
+        }
+    }
+
+    // The stop at such a candidate lists the candidates skipped before it.
+    void missingMasterRowStopListsSkips()
+    {
+        World w(QStringLiteral("sqlite"));
+        QVERIFY(w.rows.addMasters());
+        QVERIFY(w.rows.addMany(CandidateRow(), QStringLiteral("R"), 2));
+        CandidateRow other;
+        other.fregno = QStringLiteral("R0003");
+        other.fcollcode = QStringLiteral("C009");
+        QVERIFY(w.rows.add(other));
+        w.folder.write(QStringLiteral("Photos/R0002.jpg"));
+        w.layout.rules = rangeRules();
+        CertificateSelection s = selection();
+        s.endSerial = QStringLiteral("99");
+        QCOMPARE(w.run(s), CertificateRun::Outcome::Stopped);
+        QCOMPARE(w.host.messages,
+                 QStringList{QStringLiteral("Reg. No. R0003: college C009 is not in the College master. The run is "
+                                            "stopped.\n\n1 candidate(s) skipped:\nR0001 (no photo)")});
+        QCOMPARE(w.layout.numbers(), QStringList{QStringLiteral("A000012")});
+    }
+
     void colourBox_data()
     {
         QTest::addColumn<QString>("text");

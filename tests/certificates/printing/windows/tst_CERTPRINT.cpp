@@ -190,7 +190,11 @@ private slots:
         row.fregno = QStringLiteral("R1");
         row.factive = QStringLiteral("F");
         QVERIFY(world.rows.add(row));
+        row.fregno = QStringLiteral("R2"); // of a college the master lacks
+        row.fcollcode = QStringLiteral("C009");
+        QVERIFY(world.rows.add(row));
         row.fregno = QStringLiteral("X1"); // a candidate of another convocation only
+        row.fcollcode = QStringLiteral("C001");
         row.fconvocode = QStringLiteral("C23");
         QVERIFY(world.rows.add(row));
         CERTPRINT *w = world.open("N24");
@@ -212,6 +216,13 @@ private slots:
         QCOMPARE(world.dialogs.texts(), QStringList{QStringLiteral("Student is not active for printing")});
         QCOMPARE(w->text(8)->text(), QStringLiteral("First College, Mysore"));
         QCOMPARE(QApplication::focusWidget(), w->text(2));
+        // A college the master lacks does not let the candidate pass unchecked.
+        world.dialogs.clearShown();
+        world.dialogs.answer(MsgAnswer::Yes);
+        leave(w, 2, QStringLiteral("R2"));
+        QCOMPARE(world.dialogs.texts(), QStringList{QStringLiteral("Student is not active for printing")});
+        QCOMPARE(w->text(1)->text(), QStringLiteral("C009"));
+        QCOMPARE(w->text(8)->text(), QString());
 
         world.dialogs.clearShown();
         w->text(5)->setText(QStringLiteral("10"));
