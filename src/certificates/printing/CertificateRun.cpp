@@ -307,10 +307,13 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
             return Outcome::Stopped;
         const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         QString pdfName;
-        const QString unnamedPdf = QStringLiteral("register number, year or exam type cannot name a PDF file");
+        QString unnamedPdf;
         if (pdfs) {
             pdfName =
                 DepositoryPdf::fileName(m_context.unitCode, candidate.fregno, candidate.fyear, candidate.fexamtype);
+            if (pdfName.isEmpty())
+                unnamedPdf = DepositoryPdf::unnamedReason(m_context.unitCode, candidate.fregno, candidate.fyear,
+                                                          candidate.fexamtype);
             // Only the PDF file cannot be made: the printing mode still prints and records the sheet.
             if (pdfName.isEmpty() && pdfMode) {
                 skip(candidate.fregno, unnamedPdf);

@@ -1340,7 +1340,7 @@ private slots:
         QTest::addColumn<bool>("pdfMode");
         QTest::addColumn<QString>("certNo");
         QTest::addColumn<QString>("closing");
-        const QString reason = QStringLiteral("register number, year or exam type cannot name a PDF file");
+        const QString reason = QStringLiteral("year cannot name a PDF file");
         QTest::newRow("printing")
             << false << "A000012"
             << QStringLiteral("Printed Successfully\n\n1 PDF file(s) not made:\nR1 (%1)").arg(reason);
