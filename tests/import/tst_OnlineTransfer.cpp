@@ -10,6 +10,7 @@
 #include "import/windows/ImportWindows.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
 #include "support/ConnectionKiller.h"
 #include "support/HeldDatabase.h"
@@ -17,6 +18,7 @@
 #include "support/RecordingLossService.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
+#include "support/TestShare.h"
 #include "support/WindowBench.h"
 
 #include <QCheckBox>
@@ -511,6 +513,55 @@ private slots:
         QTRY_VERIFY(window.isNull());
         QVERIFY(!QFile::exists(file));
         IMPORTDATADIR::setUploadFactory({});
+        QVERIFY(bench.finish());
+    }
+
+    // The online settings lie in the shared folder: with the share gone, a run with the upload
+    // ticked refuses before its first file, and one without it imports as before.
+    void sharedFolderGoneRefusesTheUploadRun_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("upload");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1();
+            QTest::addRow("%s upload ticked", b.data()) << backend << true;
+            QTest::addRow("%s no upload", b.data()) << backend << false;
+        }
+    }
+    void sharedFolderGoneRefusesTheUploadRun()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, upload);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        tdb.makeSessionConnection();
+        TestShare share;
+        QVERIFY(share.write(QStringLiteral("config/online.ini"), "[001]\nDATABASE=" + m_database.toLatin1() + "\n"));
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        saveStudents("bSTU.cnv", {{.fregno = "U8001"}, {.fregno = "U8002"}});
+        QVERIFY(colleges({{"C01", "COLLEGE ONE", "TOWN"}}).save(m_home->file(QStringLiteral("in/aCOL.cnv"))));
+        installOnlineUpload();
+        WindowBench bench;
+        QVERIFY(bench.start());
+        QPointer<IMPORTDATADIR> window = bench.open(new IMPORTDATADIR);
+        window->chk(0)->setChecked(upload);
+        QVERIFY(share.unmount());
+        window->setFolder(m_home->file(QStringLiteral("in")));
+        window->cmd(1)->click();
+        IMPORTDATADIR::setUploadFactory({});
+
+        if (upload) {
+            QCOMPARE(bench.dialogs->texts(), QStringList{share.missing()});
+            QCOMPARE(count(tdb.db(), "college"), 0);
+            QCOMPARE(count(tdb.db(), "convo"), 0);
+        } else {
+            QVERIFY2(bench.dialogs->lastText().startsWith(QLatin1String("Imported data Successfully")),
+                     qPrintable(bench.dialogs->lastText()));
+            QCOMPARE(count(tdb.db(), "college"), 1);
+            QCOMPARE(count(tdb.db(), "convo"), 2);
+        }
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
+        QVERIFY(share.mountPointEmpty());
         QVERIFY(bench.finish());
     }
 };

@@ -1,5 +1,7 @@
 #include "FolderImport.h"
 
+#include "import/data/StudentUpload.h"
+
 #include <QDir>
 
 QString FolderImport::captionDuring(int files, int done)
@@ -29,6 +31,11 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
     const QStringList names = files(folder);
     result.files = int(names.size());
     result.uploaded = upload != nullptr;
+    if (upload && !upload->prepare(&result.error)) {
+        result.completed = false;
+        result.refused = true;
+        return result;
+    }
     CollegeFileImport import(db, options, listener.file, upload);
     for (int i = 0; i < result.files; ++i) {
         const QString &name = names.at(i);
@@ -71,6 +78,8 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
 
 QString FolderImport::closingMessage(const Result &result)
 {
+    if (result.refused)
+        return result.error;
     QStringList lines;
     if (!result.completed) {
         lines << result.error;

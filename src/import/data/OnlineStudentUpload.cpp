@@ -60,8 +60,17 @@ QStringList OnlineStudentUpload::columns()
             QStringLiteral("fdeleted")};
 }
 
+bool OnlineStudentUpload::prepare(QString *error)
+{
+    m_settings = OnlineDbSettings::load(*error);
+    return m_settings.has_value();
+}
+
 bool OnlineStudentUpload::start(QString *error)
 {
+    // A file imported without a run's prepare() still reads the settings before it writes.
+    if (!m_settings && !prepare(error))
+        return false;
     m_lines.clear();
     const QString path = DataFolder::path(relativePath());
     QDir().mkpath(QFileInfo(path).path());
@@ -102,7 +111,7 @@ bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
         return false;
     }
     QString reason;
-    if (!connectOnlineDb(m_session, &reason)) {
+    if (!m_settings || !connectOnlineDb(m_session, *m_settings, &reason)) {
         *error = connectFailure() + QLatin1Char(' ') + reason;
         return false;
     }
