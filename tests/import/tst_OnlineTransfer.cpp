@@ -214,12 +214,22 @@ private slots:
         QCOMPARE(again.corrected, 1);
         QCOMPARE(again.added, 1);
         const QString message = FolderImport::closingMessage(again);
-        QVERIFY2(message.contains(QLatin1String("\rAlready online: 1\r")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("\rUploaded: 1\rAlready online: 1\r")), qPrintable(message));
         QCOMPARE(candidateRows(tdb.db(), "U6001", {"fname"}), QStringList{"CORRECTED"});
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno, fname, coalesce(fcertno, 'Null') FROM dcstud "
                                            "ORDER BY fregno")),
                  (QStringList{"U6001|ANU RAO|", "U6002|ANU RAO|", "U6003|ANU RAO|"}));
-        QVERIFY(FolderImport::closingMessage(first).contains(QLatin1String("\rAlready online: 0\r")));
+        QVERIFY(FolderImport::closingMessage(first).contains(QLatin1String("\rUploaded: 2\rAlready online: 0\r")));
+
+        // "Online only ?" counts what the online list took, not the rows it was sent.
+        saveStudents("bSTU.cnv", {{.fregno = "U6004"}});
+        const FolderImport::Result online = FolderImport::run(tdb.db(), folder, options(true), {}, &upload);
+        QVERIFY2(online.completed, qPrintable(online.error));
+        QCOMPARE(FolderImport::closingMessage(online).split(QLatin1Char('\r')),
+                 (QStringList{"Imported data Successfully", "", "Added: 0", "Corrected: 0", "Uploaded: 1",
+                              "Already online: 2", "Skipped: 0"}));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
+                 (QStringList{"U6001", "U6002", "U6003", "U6004"}));
     }
 
     // The server refusing the upload (a table missing, no connection, a value it would only take
@@ -271,18 +281,21 @@ private slots:
         QCOMPARE(count(tdb.db(), "convo"), 3);
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
         const QStringList lines = FolderImport::closingMessage(result).split(QLatin1Char('\r'));
-        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.size(), 9);
         for (int i : {0, 1}) {
             const QString start =
                 (i == 0 ? "cSTU.cnv" : "dSTU.cnv") + QStringLiteral(" was imported here but not uploaded: ");
             QVERIFY2(lines.at(i).startsWith(start) && lines.at(i).contains(error), qPrintable(lines.at(i)));
         }
-        QCOMPARE(lines.mid(2), (QStringList{"To upload them, tick \"Upload to Online\" and \"Online only ?\" and "
-                                            "import this folder again: rows already online are passed over.",
-                                            "", "Added: 3", "Corrected: 0", "Already online: 0", "Skipped: 0"}));
+        QCOMPARE(lines.mid(2),
+                 (QStringList{"To upload them, tick \"Upload to Online\" and \"Online only ?\" and "
+                              "import this folder again: rows already online are passed over.",
+                              "", "Added: 3", "Corrected: 0", "Uploaded: 0", "Already online: 0", "Skipped: 0"}));
 
         const FolderImport::Result online = FolderImport::run(tdb.db(), folder, options(true), {}, &upload);
         QVERIFY2(online.completed && online.notUploaded.isEmpty(), qPrintable(FolderImport::closingMessage(online)));
+        QVERIFY2(FolderImport::closingMessage(online).contains(QLatin1String("\rUploaded: 3\rAlready online: 0\r")),
+                 qPrintable(FolderImport::closingMessage(online)));
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
                  (QStringList{"U3001", "U3002", "U3003"}));
         QCOMPARE(count(tdb.db(), "convo"), 3);

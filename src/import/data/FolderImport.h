@@ -29,7 +29,8 @@ public:
         int imported = 0; // files read and written
         int added = 0;
         int corrected = 0;
-        bool uploaded = false; // the student lists were sent online
+        bool withUpload = false; // the student lists were sent online
+        int uploaded = 0;        // rows the online list took
         int alreadyOnline = 0;
         QList<ImportSkip> notUploaded; // files imported here whose upload failed: the file, why
         QList<ImportSkip> skipped; // "<file> record n"

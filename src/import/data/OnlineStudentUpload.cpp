@@ -103,9 +103,13 @@ void OnlineStudentUpload::abandon()
     m_lines.clear();
 }
 
-bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
+bool OnlineStudentUpload::finish(int *uploaded, int *alreadyOnline, QString *error)
 {
+    // Counted only once the rows are committed online.
+    *uploaded = 0;
     *alreadyOnline = 0;
+    int taken = 0;
+    int passedOver = 0;
     if (!m_writer.close()) {
         *error = m_writer.errorString();
         return false;
@@ -152,7 +156,8 @@ bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
             db.rollback();
             return false;
         }
-        *alreadyOnline += skipped;
+        passedOver += skipped;
+        taken += int(rows) - skipped;
     }
     if (!db.commit()) {
         *error = remoteError(db.lastError());
@@ -160,5 +165,7 @@ bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
         return false;
     }
     m_lines.clear();
+    *uploaded = taken;
+    *alreadyOnline = passedOver;
     return true;
 }

@@ -28,7 +28,7 @@ public:
     bool prepare(QString *error) override;
     bool start(QString *error) override;
     bool addLine(const QStringList &fields, QString *error) override;
-    bool finish(int *alreadyOnline, QString *error) override;
+    bool finish(int *uploaded, int *alreadyOnline, QString *error) override;
     void abandon() override;
 
 private:

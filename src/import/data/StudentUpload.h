@@ -18,8 +18,9 @@ public:
     // Each false with *error saying why; the import then stops the file.
     virtual bool start(QString *error) = 0;
     virtual bool addLine(const QStringList &fields, QString *error) = 0;
-    // Rows the online list holds already are passed over; *alreadyOnline counts them.
-    virtual bool finish(int *alreadyOnline, QString *error) = 0;
+    // *uploaded counts the rows the online list took; rows it holds already are passed over and
+    // counted in *alreadyOnline.
+    virtual bool finish(int *uploaded, int *alreadyOnline, QString *error) = 0;
     // The file's import failed after start(): nothing of it may reach the online database.
     virtual void abandon() {}
 };
