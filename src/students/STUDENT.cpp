@@ -10,6 +10,7 @@
 #include "platform/db/Sql.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/Pickers.h"
+#include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
 #include "platform/kannada/KannadaLineEdit.h"
@@ -674,5 +675,5 @@ void STUDENT::movePhoto()
     if (!reason.isEmpty())
         showError((moved ? QStringLiteral("The photograph was copied into Photos: ")
                          : QStringLiteral("The record was saved, but the photograph was not moved: ")) +
-                  reason);
+                  DataFolder::asCause(reason));
 }

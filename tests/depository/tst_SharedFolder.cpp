@@ -194,7 +194,9 @@ private slots:
         bench.key(Qt::Key_F6);
         QCOMPARE(form->FormMode(), QStringLiteral("Z"));
         QCOMPARE(bench.dialogs.texts(),
-                 QStringList{QStringLiteral("The record was saved, but the photograph was not moved: ") + share.missing()});
+                 QStringList{QStringLiteral("The record was saved, but the photograph was not moved: The shared "
+                                            "folder %1 (SHAREDFOLDER in Quillora.INI) is not there")
+                                 .arg(share.folder)});
         const auto fname = [&bench] {
             return Sql::scalar(bench.database.db(), QStringLiteral("select fname from convo where fregno = 'R6'"))
                 .value_or(QVariant())

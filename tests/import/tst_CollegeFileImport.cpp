@@ -503,7 +503,7 @@ private slots:
         result.completed = false;
         result.error = QStringLiteral("cSTU.cnv: failed");
         result.imported = 2;
-        result.uploaded = true;
+        result.withUpload = true;
         result.notUploaded.append({QStringLiteral("bSTU.cnv"), QString(), QStringLiteral("1146 no table")});
         QCOMPARE(FolderImport::closingMessage(result).split(QLatin1Char('\r')).mid(0, 5),
                  (QStringList{"cSTU.cnv: failed", "2 files before it stay imported.",

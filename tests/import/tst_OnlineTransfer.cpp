@@ -10,6 +10,7 @@
 #include "import/windows/ImportWindows.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Sql.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
 #include "support/ConnectionKiller.h"
 #include "support/HeldDatabase.h"
@@ -17,6 +18,7 @@
 #include "support/RecordingLossService.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
+#include "support/TestShare.h"
 #include "support/WindowBench.h"
 
 #include <QCheckBox>
@@ -212,12 +214,22 @@ private slots:
         QCOMPARE(again.corrected, 1);
         QCOMPARE(again.added, 1);
         const QString message = FolderImport::closingMessage(again);
-        QVERIFY2(message.contains(QLatin1String("\rAlready online: 1\r")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("\rUploaded: 1\rAlready online: 1\r")), qPrintable(message));
         QCOMPARE(candidateRows(tdb.db(), "U6001", {"fname"}), QStringList{"CORRECTED"});
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno, fname, coalesce(fcertno, 'Null') FROM dcstud "
                                            "ORDER BY fregno")),
                  (QStringList{"U6001|ANU RAO|", "U6002|ANU RAO|", "U6003|ANU RAO|"}));
-        QVERIFY(FolderImport::closingMessage(first).contains(QLatin1String("\rAlready online: 0\r")));
+        QVERIFY(FolderImport::closingMessage(first).contains(QLatin1String("\rUploaded: 2\rAlready online: 0\r")));
+
+        // "Online only ?" counts what the online list took, not the rows it was sent.
+        saveStudents("bSTU.cnv", {{.fregno = "U6004"}});
+        const FolderImport::Result online = FolderImport::run(tdb.db(), folder, options(true), {}, &upload);
+        QVERIFY2(online.completed, qPrintable(online.error));
+        QCOMPARE(FolderImport::closingMessage(online).split(QLatin1Char('\r')),
+                 (QStringList{"Imported data Successfully", "", "Added: 0", "Corrected: 0", "Uploaded: 1",
+                              "Already online: 2", "Skipped: 0"}));
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
+                 (QStringList{"U6001", "U6002", "U6003", "U6004"}));
     }
 
     // The server refusing the upload (a table missing, no connection, a value it would only take
@@ -269,18 +281,21 @@ private slots:
         QCOMPARE(count(tdb.db(), "convo"), 3);
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
         const QStringList lines = FolderImport::closingMessage(result).split(QLatin1Char('\r'));
-        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.size(), 9);
         for (int i : {0, 1}) {
             const QString start =
                 (i == 0 ? "cSTU.cnv" : "dSTU.cnv") + QStringLiteral(" was imported here but not uploaded: ");
             QVERIFY2(lines.at(i).startsWith(start) && lines.at(i).contains(error), qPrintable(lines.at(i)));
         }
-        QCOMPARE(lines.mid(2), (QStringList{"To upload them, tick \"Upload to Online\" and \"Online only ?\" and "
-                                            "import this folder again: rows already online are passed over.",
-                                            "", "Added: 3", "Corrected: 0", "Already online: 0", "Skipped: 0"}));
+        QCOMPARE(lines.mid(2),
+                 (QStringList{"To upload them, tick \"Upload to Online\" and \"Online only ?\" and "
+                              "import this folder again: rows already online are passed over.",
+                              "", "Added: 3", "Corrected: 0", "Uploaded: 0", "Already online: 0", "Skipped: 0"}));
 
         const FolderImport::Result online = FolderImport::run(tdb.db(), folder, options(true), {}, &upload);
         QVERIFY2(online.completed && online.notUploaded.isEmpty(), qPrintable(FolderImport::closingMessage(online)));
+        QVERIFY2(FolderImport::closingMessage(online).contains(QLatin1String("\rUploaded: 3\rAlready online: 0\r")),
+                 qPrintable(FolderImport::closingMessage(online)));
         QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud ORDER BY fregno")),
                  (QStringList{"U3001", "U3002", "U3003"}));
         QCOMPARE(count(tdb.db(), "convo"), 3);
@@ -511,6 +526,55 @@ private slots:
         QTRY_VERIFY(window.isNull());
         QVERIFY(!QFile::exists(file));
         IMPORTDATADIR::setUploadFactory({});
+        QVERIFY(bench.finish());
+    }
+
+    // The online settings lie in the shared folder: with the share gone, a run with the upload
+    // ticked refuses before its first file, and one without it imports as before.
+    void sharedFolderGoneRefusesTheUploadRun_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("upload");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1();
+            QTest::addRow("%s upload ticked", b.data()) << backend << true;
+            QTest::addRow("%s no upload", b.data()) << backend << false;
+        }
+    }
+    void sharedFolderGoneRefusesTheUploadRun()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, upload);
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        tdb.makeSessionConnection();
+        TestShare share;
+        QVERIFY(share.write(QStringLiteral("config/online.ini"), "[001]\nDATABASE=" + m_database.toLatin1() + "\n"));
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        saveStudents("bSTU.cnv", {{.fregno = "U8001"}, {.fregno = "U8002"}});
+        QVERIFY(colleges({{"C01", "COLLEGE ONE", "TOWN"}}).save(m_home->file(QStringLiteral("in/aCOL.cnv"))));
+        installOnlineUpload();
+        WindowBench bench;
+        QVERIFY(bench.start());
+        QPointer<IMPORTDATADIR> window = bench.open(new IMPORTDATADIR);
+        window->chk(0)->setChecked(upload);
+        QVERIFY(share.unmount());
+        window->setFolder(m_home->file(QStringLiteral("in")));
+        window->cmd(1)->click();
+        IMPORTDATADIR::setUploadFactory({});
+
+        if (upload) {
+            QCOMPARE(bench.dialogs->texts(), QStringList{share.missing()});
+            QCOMPARE(count(tdb.db(), "college"), 0);
+            QCOMPARE(count(tdb.db(), "convo"), 0);
+        } else {
+            QVERIFY2(bench.dialogs->lastText().startsWith(QLatin1String("Imported data Successfully")),
+                     qPrintable(bench.dialogs->lastText()));
+            QCOMPARE(count(tdb.db(), "college"), 1);
+            QCOMPARE(count(tdb.db(), "convo"), 2);
+        }
+        QCOMPARE(onlineRows(QStringLiteral("SELECT fregno FROM dcstud")), QStringList());
+        QVERIFY(share.mountPointEmpty());
         QVERIFY(bench.finish());
     }
 };

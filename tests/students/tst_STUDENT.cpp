@@ -1,5 +1,6 @@
 #include "masters/QueryRows.h"
 #include "platform/db/Sql.h"
+#include "platform/files/DataFolder.h"
 #include "platform/kannada/KannadaFonts.h"
 #include "platform/kannada/KannadaGlyphPicker.h"
 #include "platform/kannada/KannadaLineEdit.h"
@@ -8,6 +9,7 @@
 #include "students/StudentWindows.h"
 #include "support/CandidateRows.h"
 #include "support/MainWindowBench.h"
+#include "support/TestShare.h"
 
 #include <QDir>
 #include <QImage>
@@ -728,6 +730,48 @@ private slots:
         QVERIFY(QFile::exists(target));
         QVERIFY(!QFile::exists(chosen));
         QVERIFY(f.form->shownPhoto().isEmpty());
+    }
+
+    // A photograph that could not be moved after the save: the box says the record was saved and
+    // why the photograph was not moved, never that nothing was written.
+    void photoNotMovedAfterASaveSaysWhy_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("cause");
+        for (const QString &backend : TestDatabase::backends()) {
+            const QByteArray b = backend.toLatin1();
+            QTest::addRow("%s share gone", b.data()) << backend << "share gone";
+            QTest::addRow("%s chosen file gone", b.data()) << backend << "chosen file gone";
+        }
+    }
+    void photoNotMovedAfterASaveSaysWhy()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, cause);
+        Fixture f(QStringLiteral("OPER"), QStringLiteral("C24"), backend);
+        TestShare share;
+        QVERIFY(DataFolder::setSharedRoot(share.folder));
+        const QString chosen = f.folder.file("camera/shot.jpg");
+        writePicture(chosen, Qt::red, "JPG");
+        f.startAdd(QStringLiteral("R6"));
+        f.dialogs.chooseFile(chosen);
+        QTest::mouseDClick(f.form->IMG(), Qt::LeftButton);
+        QCOMPARE(f.form->PhotoFile(), chosen);
+        const bool shareGone = cause == QLatin1String("share gone");
+        QVERIFY(shareGone ? share.unmount() : QFile::remove(chosen));
+        f.dialogs.clearShown();
+        f.focus(8);
+        f.key(Qt::Key_F6);
+
+        QCOMPARE(f.form->FormMode(), QStringLiteral("Z"));
+        QCOMPARE(f.column("fname", "R6"), QStringLiteral("Meera Rao"));
+        const QString why =
+            shareGone
+                ? QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there").arg(share.folder)
+                : QStringLiteral("The chosen photograph %1 cannot be found").arg(chosen);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{QStringLiteral("The record was saved, but the photograph was not moved: ") + why});
+        QCOMPARE(f.form->PhotoFile(), chosen);
     }
 
     void lookUpFillsCodeAndDescription()

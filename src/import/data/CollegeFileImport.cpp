@@ -508,7 +508,7 @@ CnvImportResult CollegeFileImport::importStudents(const CnvFile &file, const QSt
     }
     if (!transaction.commit())
         return stop(Sql::errorMessage(transaction.error(), QStringLiteral(" ")));
-    if (m_upload && !m_upload->finish(&result.alreadyOnline, &uploadError)) {
+    if (m_upload && !m_upload->finish(&result.uploaded, &result.alreadyOnline, &uploadError)) {
         if (!local)
             return failed(failure(fileName, uploadError));
         result.notUploaded = uploadError;

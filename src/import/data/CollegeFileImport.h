@@ -18,7 +18,8 @@ struct CnvImportResult
     int total = 0; // rows of the file, skipped ones included
     int added = 0;
     int corrected = 0;
-    int alreadyOnline = 0; // uploaded rows the online list held already
+    int uploaded = 0;      // rows the online list took
+    int alreadyOnline = 0; // rows sent that the online list held already
     QList<ImportSkip> skipped;
     QString error;       // Failed: what, where and why; nothing of the file was written
     QString notUploaded; // Imported here, but the upload that follows the commit failed: why

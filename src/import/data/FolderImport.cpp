@@ -1,5 +1,7 @@
 #include "FolderImport.h"
 
+#include "import/data/StudentUpload.h"
+
 #include <QDir>
 
 QString FolderImport::captionDuring(int files, int done)
@@ -28,7 +30,12 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
     Result result;
     const QStringList names = files(folder);
     result.files = int(names.size());
-    result.uploaded = upload != nullptr;
+    result.withUpload = upload != nullptr;
+    if (upload && !upload->prepare(&result.error)) {
+        result.completed = false;
+        result.refused = true;
+        return result;
+    }
     CollegeFileImport import(db, options, listener.file, upload);
     for (int i = 0; i < result.files; ++i) {
         const QString &name = names.at(i);
@@ -54,6 +61,7 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
         ++result.imported;
         result.added += file.added;
         result.corrected += file.corrected;
+        result.uploaded += file.uploaded;
         result.alreadyOnline += file.alreadyOnline;
         if (!file.notUploaded.isEmpty())
             result.notUploaded.append({name, QString(), file.notUploaded});
@@ -71,6 +79,8 @@ FolderImport::Result FolderImport::run(const QSqlDatabase &db, const QString &fo
 
 QString FolderImport::closingMessage(const Result &result)
 {
+    if (result.refused)
+        return result.error;
     QStringList lines;
     if (!result.completed) {
         lines << result.error;
@@ -97,8 +107,9 @@ QString FolderImport::closingMessage(const Result &result)
     }
     lines << QString() << QStringLiteral("Added: %1").arg(result.added)
           << QStringLiteral("Corrected: %1").arg(result.corrected);
-    if (result.uploaded)
-        lines << QStringLiteral("Already online: %1").arg(result.alreadyOnline);
+    if (result.withUpload)
+        lines << QStringLiteral("Uploaded: %1").arg(result.uploaded)
+              << QStringLiteral("Already online: %1").arg(result.alreadyOnline);
     lines << QStringLiteral("Skipped: %1").arg(result.skipped.size());
     if (!result.skipped.isEmpty())
         lines << skipLines(result.skipped);

@@ -7,8 +7,9 @@
 // The folder import: every "*.cnv" file of a folder, in name order without regard to case, each
 // by the three characters in front of ".cnv" (COL, DEG, STU). A file whose kind text is none of
 // them is passed over and named; the first file that fails stops the run, and the files before
-// it stay imported. A student file imported here whose upload then fails does not stop the run:
-// the closing message names it and how to upload it.
+// it stay imported. With the upload, its settings are read before the first file, and a run that
+// cannot read them imports nothing. A student file imported here whose upload then fails does not
+// stop the run: the closing message names it and how to upload it.
 class FolderImport
 {
 public:
@@ -23,11 +24,13 @@ public:
     struct Result
     {
         bool completed = true;
+        bool refused = false; // stopped before the first file: the error alone says why
         int files = 0;
         int imported = 0; // files read and written
         int added = 0;
         int corrected = 0;
-        bool uploaded = false; // the student lists were sent online
+        bool withUpload = false; // the student lists were sent online
+        int uploaded = 0;        // rows the online list took
         int alreadyOnline = 0;
         QList<ImportSkip> notUploaded; // files imported here whose upload failed: the file, why
         QList<ImportSkip> skipped; // "<file> record n"

@@ -39,43 +39,48 @@ std::optional<OnlineDbSettings> OnlineDbSettings::load(QString &missing)
     const IniFile ini(DataFolder::path(QStringLiteral("Quillora.INI")));
     settings.hosted = readServer(ini, QString());
     settings.older = readServer(ini, QStringLiteral("OLD"));
-    settings.m_configPath = *config;
+    settings.m_config.emplace(*config);
     return settings;
 }
 
 std::optional<OnlineDbSettings::Entry> OnlineDbSettings::entry(const QString &unitCode, const QString &wing) const
 {
-    const IniFile config(m_configPath);
+    if (!m_config)
+        return std::nullopt;
     const bool local = unitCode == QStringLiteral("999");
     const QString code = local ? QStringLiteral("005") : unitCode;
     const QString prefix = (code == QStringLiteral("003") && wing == QStringLiteral("D")) ? QStringLiteral("WING")
                                                                                            : QString();
-    const QString database = config.value(code, prefix + QStringLiteral("DATABASE")).trimmed();
+    const QString database = m_config->value(code, prefix + QStringLiteral("DATABASE")).trimmed();
     if (code.isEmpty() || database.isEmpty())
         return std::nullopt;
     Entry entry;
     entry.database = database;
-    entry.displayName = local ? QStringLiteral("Local") : config.value(code, prefix + QStringLiteral("NAME")).trimmed();
+    entry.displayName =
+        local ? QStringLiteral("Local") : m_config->value(code, prefix + QStringLiteral("NAME")).trimmed();
     return entry;
 }
 
 bool connectOnlineDb(Session &session, QString *error)
 {
     const std::optional<OnlineDbSettings> settings = OnlineDbSettings::load(*error);
-    if (!settings)
-        return false;
-    OnlineDbSettings::Server server = settings->older;
+    return settings && connectOnlineDb(session, *settings, error);
+}
+
+bool connectOnlineDb(Session &session, const OnlineDbSettings &settings, QString *error)
+{
+    OnlineDbSettings::Server server = settings.older;
     server.user.clear();
     server.password.clear();
     // The second wing is chosen once per run; nothing here sets it back.
     if (session.gUnitCode == QStringLiteral("003") && !DataFolder::findNoCase(DataFolder::root(), markerFile()).isEmpty())
         session.gOnlineWing = QStringLiteral("D");
-    if (const auto entry = settings->entry(session.gUnitCode, session.gOnlineWing)) {
+    if (const auto entry = settings.entry(session.gUnitCode, session.gOnlineWing)) {
         session.gOnlineDb = entry->database;
         session.onlineCompany = entry->displayName;
     }
     if (session.gUnitCode != QStringLiteral("025"))
-        server = settings->hosted;
+        server = settings.hosted;
     session.gOnlineServer = server.host;
     session.gOnlineUser = server.user;
 

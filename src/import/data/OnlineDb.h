@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/IniFile.h"
+
 #include <QString>
 #include <optional>
 
@@ -28,7 +30,8 @@ public:
     static QString configFile() { return QStringLiteral("config/online.ini"); }
 
     // Reads both files: the settings file from the data folder, config/online.ini from the shared
-    // folder when one is set; nothing, with the message, while that is gone.
+    // folder when one is set; nothing, with the message, while that is gone. Once read, a share
+    // that drops takes nothing of them away.
     static std::optional<OnlineDbSettings> load(QString &missing);
 
     // The entry of an institution code; the wing "D" selects the second database of "003".
@@ -39,9 +42,11 @@ public:
     Server older; // used by institution "025" alone
 
 private:
-    QString m_configPath;
+    std::optional<IniFile> m_config;
 };
 
 // The steps of OpenOnlineDb without its message: chooses the database by gUnitCode, replaces
 // gOnlineConn by a new connection and opens it. False with the driver's reason in error.
 bool connectOnlineDb(Session &session, QString *error);
+// The same with the settings read before, so that a shared folder gone since is not met again.
+bool connectOnlineDb(Session &session, const OnlineDbSettings &settings, QString *error);

@@ -60,8 +60,17 @@ QStringList OnlineStudentUpload::columns()
             QStringLiteral("fdeleted")};
 }
 
+bool OnlineStudentUpload::prepare(QString *error)
+{
+    m_settings = OnlineDbSettings::load(*error);
+    return m_settings.has_value();
+}
+
 bool OnlineStudentUpload::start(QString *error)
 {
+    // A file imported without a run's prepare() still reads the settings before it writes.
+    if (!m_settings && !prepare(error))
+        return false;
     m_lines.clear();
     const QString path = DataFolder::path(relativePath());
     QDir().mkpath(QFileInfo(path).path());
@@ -94,15 +103,19 @@ void OnlineStudentUpload::abandon()
     m_lines.clear();
 }
 
-bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
+bool OnlineStudentUpload::finish(int *uploaded, int *alreadyOnline, QString *error)
 {
+    // Counted only once the rows are committed online.
+    *uploaded = 0;
     *alreadyOnline = 0;
+    int taken = 0;
+    int passedOver = 0;
     if (!m_writer.close()) {
         *error = m_writer.errorString();
         return false;
     }
     QString reason;
-    if (!connectOnlineDb(m_session, &reason)) {
+    if (!m_settings || !connectOnlineDb(m_session, *m_settings, &reason)) {
         *error = connectFailure() + QLatin1Char(' ') + reason;
         return false;
     }
@@ -143,7 +156,8 @@ bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
             db.rollback();
             return false;
         }
-        *alreadyOnline += skipped;
+        passedOver += skipped;
+        taken += int(rows) - skipped;
     }
     if (!db.commit()) {
         *error = remoteError(db.lastError());
@@ -151,5 +165,7 @@ bool OnlineStudentUpload::finish(int *alreadyOnline, QString *error)
         return false;
     }
     m_lines.clear();
+    *uploaded = taken;
+    *alreadyOnline = passedOver;
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "import/data/OnlineDb.h"
 #include "import/data/StudentUpload.h"
 #include "platform/delimited/DelimitedWriter.h"
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 class Session;
 
@@ -12,7 +14,7 @@ class Session;
 // window's work file) and inserted into the online table dcstud through a new connection, in one
 // remote transaction after the file's local commit. A row the online table's key
 // holds already (a corrected file sent again) is passed over and counted; any other refusal fails
-// the upload.
+// the upload. The online settings are read by prepare(), before a run's first file.
 class OnlineStudentUpload : public StudentUpload
 {
 public:
@@ -23,14 +25,16 @@ public:
     static QStringList columns();
     static QString connectFailure() { return QStringLiteral("Error in connecting to database!!"); }
 
+    bool prepare(QString *error) override;
     bool start(QString *error) override;
     bool addLine(const QStringList &fields, QString *error) override;
-    bool finish(int *alreadyOnline, QString *error) override;
+    bool finish(int *uploaded, int *alreadyOnline, QString *error) override;
     void abandon() override;
 
 private:
     Session &m_session;
     std::function<void(const QString &)> m_workFile;
+    std::optional<OnlineDbSettings> m_settings;
     DelimitedWriter m_writer;
     QList<QStringList> m_lines;
 };

@@ -43,6 +43,14 @@ QString sharedBase()
     return sharedPath().isEmpty() ? rootPath() : sharedPath();
 }
 
+QString sharedFolderGone()
+{
+    return QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there")
+        .arg(QDir::toNativeSeparators(sharedPath()));
+}
+
+const QString kNothingWritten = QStringLiteral(": nothing was written.");
+
 // Where a name lies, without asking whether the shared folder is there.
 QString located(const QString &name)
 {
@@ -121,8 +129,14 @@ std::optional<QString> DataFolder::sharedFolderMissing()
 {
     if (sharedPath().isEmpty() || QFileInfo(sharedPath()).isDir())
         return std::nullopt;
-    return QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
-        .arg(QDir::toNativeSeparators(sharedPath()));
+    return sharedFolderGone() + kNothingWritten;
+}
+
+QString DataFolder::asCause(const QString &message)
+{
+    if (!sharedPath().isEmpty() && message == sharedFolderGone() + kNothingWritten)
+        return sharedFolderGone();
+    return message;
 }
 
 QString DataFolder::ensureFolder(const QString &name, QString *why)

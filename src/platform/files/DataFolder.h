@@ -36,6 +36,9 @@ public:
     // Nothing while the shared folder (when one is set) is there; else the message that names it.
     // A share that drops during the day takes that folder with it.
     static std::optional<QString> sharedFolderMissing();
+    // A message as the cause inside a text that says itself what was done and what not: the
+    // shared folder's message without its "nothing was written"; any other message unchanged.
+    static QString asCause(const QString &message);
     // Creates the folder when missing and returns its path. Below the shared folder only the
     // folders inside it are made: when the shared folder itself is gone, nothing is made (not
     // even on the local disk under its old path) and the empty text is returned, *why saying so.

@@ -151,6 +151,27 @@ private slots:
         QVERIFY(!DataFolder::sharedFolderMissing());
     }
 
+    // Inside a text that says what was done, the shared folder's message gives its cause alone,
+    // also once the share is back; other refusals keep every word.
+    void sharedFolderMessageAsCause()
+    {
+        TestDataFolder home;
+        QTemporaryDir mountPoint;
+        const QString shared = mountPoint.filePath(QStringLiteral("dqx"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(DataFolder::setSharedRoot(shared));
+        QVERIFY(QDir(shared).removeRecursively());
+        const QString message = DataFolder::sharedFolderMissing().value_or(QString());
+        const QString cause =
+            QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there").arg(shared);
+        QCOMPARE(DataFolder::asCause(message), cause);
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(DataFolder::asCause(message), cause);
+        for (const QString &other : {QStringLiteral("The shared folder %1 is full: nothing was written.").arg(shared),
+                                     QStringLiteral("Code C1 was changed by another operator: nothing was saved.")})
+            QCOMPARE(DataFolder::asCause(other), other);
+    }
+
     void withoutSharedFolderEverythingIsMadeInTheDataFolder()
     {
         TestDataFolder home;
