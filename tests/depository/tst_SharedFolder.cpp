@@ -322,7 +322,8 @@ private slots:
         QCOMPARE(host.printedDocuments, 1);
         QVERIFY(layout.exported.isEmpty());
         QVERIFY(!host.messages.isEmpty());
-        QVERIFY2(host.messages.last().startsWith(share.missing() + QStringLiteral("\n\n1 PDF file(s) not made:\nR1 (")),
+        QVERIFY2(host.messages.last().startsWith(share.stoppedBefore(QStringLiteral("A000002"), QStringLiteral("R2")) +
+                                                           QStringLiteral("\n\n1 PDF file(s) not made:\nR1 (")),
                  qPrintable(host.messages.last()));
         QCOMPARE(rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")).trimmed(),
                  QStringLiteral("A000001"));

@@ -30,4 +30,11 @@ struct TestShare
         return QStringLiteral("The shared folder %1 (SHAREDFOLDER in Quillora.INI) is not there: nothing was written.")
             .arg(folder);
     }
+    // A run whose share dropped after its first sheets: it names the sheet it stopped before.
+    QString stoppedBefore(const QString &certNo, const QString &regNo) const
+    {
+        return QStringLiteral("Certificate No. %1 for Reg. No. %2: The shared folder %3 (SHAREDFOLDER in "
+                              "Quillora.INI) is not there: the run is stopped before this certificate.")
+            .arg(certNo, regNo, folder);
+    }
 };

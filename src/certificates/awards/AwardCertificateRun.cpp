@@ -265,12 +265,14 @@ AwardCertificateRun::Outcome AwardCertificateRun::run(const CertificateSelection
 
     for (qsizetype i = 0; i < rows->size(); ++i) {
         // A share that drops during the run stops it before the next sheet: no sheet without its pictures.
-        if (const std::optional<QString> missing = DataFolder::sharedFolderMissing()) {
-            m_host.message(*missing, Icon::Exclamation);
-            return Outcome::Stopped;
-        }
         const AwardRegistration &row = rows->at(i);
         const QString certNo = CertNo(selection.prefix, serial);
+        if (const std::optional<QString> missing = DataFolder::sharedFolderMissing()) {
+            // Before the first sheet nothing of the run was written.
+            m_host.message(i == 0 ? *missing : CertificatePieces::shareGoneBeforeSheet(*missing, certNo, row.fregno),
+                           Icon::Exclamation);
+            return Outcome::Stopped;
+        }
         m_host.setStatus(QStringLiteral("Printing Certificate ") + certNo + QStringLiteral(" for Reg. No. - ") +
                          row.fregno);
 

@@ -232,6 +232,12 @@ QString sheetNotSent(const QString &certNo, const QString &regNo, const QSqlErro
                                                      QStringLiteral(": nothing was printed for it."));
 }
 
+QString shareGoneBeforeSheet(const QString &missing, const QString &certNo, const QString &regNo)
+{
+    return sheetLabel(certNo, regNo) + DataFolder::asCause(missing) +
+           QStringLiteral(": the run is stopped before this certificate.");
+}
+
 QString sheetRetryOrCancel()
 {
     return QStringLiteral(" The sheet was printed; its number is not recorded yet. Retry records it; Cancel stops "

@@ -83,6 +83,9 @@ QString sheetNotPrinted();
 QString sheetNotRecorded();
 // The run's error for a sheet not sent because its number could not be written then.
 QString sheetNotSent(const QString &certNo, const QString &regNo, const QSqlError &error);
+// The shared folder dropped during a run: the run stops before this sheet, and the sheets
+// before it stay as they were printed and recorded.
+QString shareGoneBeforeSheet(const QString &missing, const QString &certNo, const QString &regNo);
 // The question after a printed sheet's write-back failed: Retry or Cancel.
 QString sheetRetryOrCancel();
 // A printed sheet whose number is being written back, as a lost connection's message names it.

@@ -156,12 +156,12 @@ bool CertificateRun::sharedFolderThere()
     return stopUnless(DataFolder::sharedFolderMissing());
 }
 
-std::optional<QString> CertificateRun::photoFolder()
+std::optional<QString> CertificateRun::photoFolder(const QString &certNo, const QString &regNo)
 {
     QString missing;
     const std::optional<QString> photos = DataFolder::shared(QStringLiteral("Photos"), missing);
     if (!photos) {
-        stopUnless(missing);
+        stopUnless(CertificatePieces::shareGoneBeforeSheet(missing, certNo, regNo));
         return std::nullopt;
     }
     return m_context.photoFolder.isEmpty() ? *photos : m_context.photoFolder;
@@ -301,11 +301,11 @@ CertificateRun::Outcome CertificateRun::run(const CertificateSelection &selectio
                 m_host.message(report, Icon::Information);
             return Outcome::RangeEnded;
         }
+        const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         // A share that drops during the run stops it before the next sheet.
-        const std::optional<QString> photos = photoFolder();
+        const std::optional<QString> photos = photoFolder(certNo, candidate.fregno);
         if (!photos)
             return Outcome::Stopped;
-        const QString certNo = pdfMode ? candidate.fcertno : CertNo(selection.prefix, serial);
         QString pdfName;
         QString unnamedPdf;
         if (pdfs) {

@@ -120,7 +120,7 @@ private:
     // False (the run stops, said why) when the shared folder has gone.
     bool sharedFolderThere();
     // The folder of the photographs; nothing (the run stops, said why) when the shared folder has gone.
-    std::optional<QString> photoFolder();
+    std::optional<QString> photoFolder(const QString &certNo, const QString &regNo);
     // A certificate takes exactly one sheet; false (the run stops, said why) when this one does not.
     bool fitsOneSheet(const Document &document, const QString &regNo);
 

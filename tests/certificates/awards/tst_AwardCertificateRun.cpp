@@ -749,7 +749,9 @@ private slots:
 
         AwardCertificateRun run(AwardKind::Rank, w->context(), w->host);
         QCOMPARE(int(run.run(selection())), outcome);
-        QCOMPARE(w->host.messages, QStringList{share.missing()});
+        QCOMPARE(w->host.messages, QStringList{dropsAfterFirstSheet
+                                                   ? share.stoppedBefore(QStringLiteral("RK000124"), QStringLiteral("U1"))
+                                                   : share.missing()});
         QCOMPARE(w->host.printedDocuments, dropsAfterFirstSheet ? 1 : 0);
         for (const Document &printed : std::as_const(w->host.printed))
             QCOMPARE(printed.shapes.size(), 2);
