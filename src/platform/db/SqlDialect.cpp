@@ -161,6 +161,11 @@ public:
         return transactionStatement(db, QStringLiteral("COMMIT"), error);
     }
 
+    bool beginExcludingReaders(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return transactionStatement(db, QStringLiteral("BEGIN EXCLUSIVE"), error);
+    }
+
     bool waitUntilWritable(const QSqlDatabase &, const QStringList &, QSqlError *) const override { return true; }
 
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
@@ -253,6 +258,11 @@ public:
     bool commit(const QSqlDatabase &db, QSqlError *error) const override
     {
         return transactionStep(db, &QSqlDatabase::commit, error);
+    }
+
+    bool beginExcludingReaders(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return beginWriting(db, error);
     }
 
     bool waitUntilWritable(const QSqlDatabase &db, const QStringList &tables, QSqlError *error) const override

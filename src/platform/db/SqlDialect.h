@@ -59,6 +59,11 @@ public:
     // (BEGIN IMMEDIATE), so a second writer waits at its start instead of failing halfway;
     // PostgreSQL begins as usual.
     virtual bool beginWriting(const QSqlDatabase &db, QSqlError *error) const = 0;
+    // Begins a writing transaction that also waits until no other program reads the database,
+    // and keeps new readers out until it ends: SQLite's BEGIN EXCLUSIVE (the rollback journal's
+    // writer must wait for every reader at its commit). PostgreSQL's readers never hold up a
+    // writer, so it begins as beginWriting does.
+    virtual bool beginExcludingReaders(const QSqlDatabase &db, QSqlError *error) const = 0;
     // Commits the connection's transaction. On failure *error carries the database's code, which
     // Qt's SQLite driver leaves out of its own commit error.
     virtual bool commit(const QSqlDatabase &db, QSqlError *error) const = 0;

@@ -555,10 +555,20 @@ private slots:
     }
 
     // Another program holds the database for longer than a writer waits: the sheet whose number
-    // could not be recorded is not sent, and the run says so before anything is printed.
-    void heldDatabaseStopsBeforeTheSheet_data() { TestDatabase::addBackendColumn(); }
+    // could not be recorded is not sent, and the run says so before anything is printed. On
+    // SQLite an open read counts, as the write-back's commit would wait for it; PostgreSQL's
+    // readers never hold up a writer.
+    void heldDatabaseStopsBeforeTheSheet_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("reading");
+        for (const QString &backend : TestDatabase::backends())
+            QTest::addRow("writing, %s", qPrintable(backend)) << backend << false;
+        QTest::newRow("reading, sqlite") << QStringLiteral("sqlite") << true;
+    }
     void heldDatabaseStopsBeforeTheSheet()
     {
+        QFETCH(bool, reading);
         World *w = openWorld();
         if (!w)
             return;
@@ -566,7 +576,8 @@ private slots:
         w->folder.write(QStringLiteral("Photos/R1.jpg"));
         QVERIFY(HeldDatabase::waitBriefly(w->tdb.db()));
         {
-            HeldDatabase other(w->tdb.target(), QStringLiteral("convo"));
+            HeldDatabase other(w->tdb.target(), QStringLiteral("convo"),
+                               reading ? HeldDatabase::Hold::Reading : HeldDatabase::Hold::Writing);
             QVERIFY(other.isHeld());
             QCOMPARE(w->run(selection()), CertificateRun::Outcome::Failed);
         }
