@@ -23,6 +23,12 @@ public:
     };
 
     HeldDatabase(const DbTarget &target, const QString &table, Hold hold = Hold::Writing)
+        : HeldDatabase(target, steps(target, table, hold))
+    {
+    }
+    // Holds what the statements take (a row changed and not committed, an advisory lock); the
+    // first begins the transaction.
+    HeldDatabase(const DbTarget &target, const QStringList &statements)
     {
         static QAtomicInteger<int> counter;
         m_name = QStringLiteral("dqx-holder-%1-%2")
@@ -33,7 +39,11 @@ public:
             return;
         m_db = opened.db;
         m_held = true;
-        for (const QString &step : steps(target, table, hold))
+        // A program that waits without end fails its test after a minute instead of hanging it:
+        // the server then ends this session and its locks.
+        if (SqlDialect::of(m_db).isPostgres())
+            m_held = Sql::execute(m_db, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"));
+        for (const QString &step : statements)
             m_held = m_held && Sql::execute(m_db, step);
     }
     ~HeldDatabase()

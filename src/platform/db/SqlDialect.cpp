@@ -168,6 +168,15 @@ public:
 
     bool waitUntilWritable(const QSqlDatabase &, const QStringList &, QSqlError *) const override { return true; }
 
+    bool limitLockWaits(const QSqlDatabase &, LockWaitScope, bool *set, QSqlError *) const override
+    {
+        if (set)
+            *set = false;
+        return true;
+    }
+
+    bool liftLockWaitLimit(const QSqlDatabase &, QSqlError *) const override { return true; }
+
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
 
     bool isConnectionLoss(const QSqlError &error) const override
@@ -267,11 +276,8 @@ public:
 
     bool waitUntilWritable(const QSqlDatabase &db, const QStringList &tables, QSqlError *error) const override
     {
-        // Without a limit of the session's own, a held table would be waited for without end.
-        if (!Sql::execute(db,
-                          QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"
-                                         " WHERE current_setting('lock_timeout') = '0'"),
-                          {}, error))
+        // Without a limit, a held table would be waited for without end.
+        if (!limitLockWaits(db, LockWaitScope::Transaction, nullptr, error))
             return false;
         for (const QString &table : tables) {
             if (!isPlainIdentifier(table)) {
@@ -283,6 +289,25 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // lock_timeout bounds every lock wait of the server's lock manager, advisory locks included;
+    // '0' is its "no limit".
+    bool limitLockWaits(const QSqlDatabase &db, LockWaitScope scope, bool *set, QSqlError *error) const override
+    {
+        const std::optional<QVariantList> changed = Sql::firstColumn(
+            db,
+            QStringLiteral("SELECT set_config('lock_timeout', ?, ?)"
+                           " WHERE current_setting('lock_timeout') = '0'"),
+            {QStringLiteral("%1ms").arg(lockWaitMilliseconds), scope == LockWaitScope::Transaction}, error);
+        if (set)
+            *set = changed && !changed->isEmpty();
+        return changed.has_value();
+    }
+
+    bool liftLockWaitLimit(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return Sql::execute(db, QStringLiteral("SELECT set_config('lock_timeout', '0', false)"), {}, error);
     }
 
     bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const override
