@@ -192,6 +192,14 @@ public:
         return numeric && (primary == ioError || primary == malformed || primary == cannotOpen ||
                            primary == notADatabase || code == fileMoved);
     }
+
+    bool isHeldElsewhere(const QSqlError &error) const override
+    {
+        bool numeric = false;
+        const int code = error.nativeErrorCode().toInt(&numeric);
+        constexpr int busy = 5;
+        return numeric && (code & 0xff) == busy;
+    }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -326,6 +334,11 @@ public:
         const QString state = error.nativeErrorCode();
         return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
                state == QLatin1String("57P02") || state == QLatin1String("57P03");
+    }
+
+    bool isHeldElsewhere(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("55P03");
     }
 };
 

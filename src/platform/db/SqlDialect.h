@@ -98,6 +98,9 @@ public:
     // read as malformed, cannot open, not a database, the file removed). A constraint, a busy or
     // read-only database or a full disk is no loss.
     virtual bool isConnectionLoss(const QSqlError &error) const = 0;
+    // True when the database's code in error says another program held what the statement
+    // needed for longer than it waits: PostgreSQL's lock not available (55P03), SQLite's busy database.
+    virtual bool isHeldElsewhere(const QSqlError &error) const = 0;
 
 protected:
     virtual QString dateTimeTypeSql() const = 0;
