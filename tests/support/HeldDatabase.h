@@ -8,13 +8,27 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-// Another operator's program holding the database for writing, as a long import does: SQLite's
-// write lock, on PostgreSQL an exclusive lock on the table. Held from construction until
-// release() or the end of the object.
+// Another operator's program holding part of the database in an open transaction, from
+// construction until release() or the end of the object.
 class HeldDatabase
 {
 public:
-    HeldDatabase(const DbTarget &target, const QString &table)
+    enum class Hold {
+        // The database for writing, as a long import does: SQLite's write lock, on PostgreSQL an
+        // exclusive lock on the table.
+        Writing,
+        // An open read of the table (a long register, an sqlite3 shell): on SQLite the file's
+        // shared lock, which a writer's commit waits for.
+        Reading,
+    };
+
+    HeldDatabase(const DbTarget &target, const QString &table, Hold hold = Hold::Writing)
+        : HeldDatabase(target, steps(target, table, hold))
+    {
+    }
+    // Holds what the statements take (a row changed and not committed, an advisory lock); the
+    // first begins the transaction.
+    HeldDatabase(const DbTarget &target, const QStringList &statements)
     {
         static QAtomicInteger<int> counter;
         m_name = QStringLiteral("dqx-holder-%1-%2")
@@ -24,11 +38,12 @@ public:
         if (!opened.ok())
             return;
         m_db = opened.db;
-        const QStringList steps = SqlDialect::of(m_db).isPostgres()
-            ? QStringList{QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table)}
-            : QStringList{QStringLiteral("BEGIN IMMEDIATE")};
         m_held = true;
-        for (const QString &step : steps)
+        // A program that waits without end fails its test after a minute instead of hanging it:
+        // the server then ends this session and its locks.
+        if (SqlDialect::of(m_db).isPostgres())
+            m_held = Sql::execute(m_db, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"));
+        for (const QString &step : statements)
             m_held = m_held && Sql::execute(m_db, step);
     }
     ~HeldDatabase()
@@ -57,6 +72,15 @@ public:
     }
 
 private:
+    static QStringList steps(const DbTarget &target, const QString &table, Hold hold)
+    {
+        if (hold == Hold::Reading)
+            return {QStringLiteral("BEGIN"), QStringLiteral("SELECT count(*) FROM %1").arg(table)};
+        if (target.kind == DbTarget::Kind::Postgres)
+            return {QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table)};
+        return {QStringLiteral("BEGIN IMMEDIATE")};
+    }
+
     QString m_name;
     QSqlDatabase m_db;
     bool m_held = false;

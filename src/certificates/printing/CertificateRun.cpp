@@ -6,6 +6,7 @@
 #include "certificates/printing/DepositoryPdf.h"
 #include "core/forms/FieldRules.h"
 #include "platform/db/ConnectionLoss.h"
+#include "platform/db/LockWaitLimit.h"
 #include "platform/db/Sql.h"
 #include "platform/docs/DocumentCursor.h"
 #include "platform/docs/DocumentModel.h"
@@ -110,7 +111,13 @@ bool CertificateRun::recordPrintedSheet(CertificateRunHost &host, const QSqlData
     const ConnectionLoss::PendingWork pending(CertificatePieces::sheetUnrecorded(certNo, regNo));
     const QString sheet = CertificatePieces::sheetLabel(certNo, regNo);
     for (;;) {
-        const std::optional<QSqlError> error = write();
+        std::optional<QSqlError> error;
+        {
+            // Another operator's open transaction on the row, the table or the number lock is
+            // waited for no longer than the check before the sheet waits; then the operator decides.
+            const LockWaitLimit limit(db);
+            error = write();
+        }
         if (!error)
             return true;
         const QString number = Sql::errorNumber(*error);

@@ -103,9 +103,11 @@ public:
 
     // Records the number of a printed sheet through write, which returns the database's error
     // when it failed with one and nothing otherwise (its own result then tells how it ended).
-    // After an ordinary error the operator may retry the same write; after Cancel or a lost
-    // connection the run's error names the sheet as printed and not recorded, and this returns
-    // false: the run stops.
+    // write waits for what another program holds (a row, a table, the number lock) no longer
+    // than the check before the sheet (see LockWaitLimit). After an ordinary error, such a wait
+    // included, the operator may retry the same write; after Cancel or a lost connection the
+    // run's error names the sheet as printed and not recorded, and this returns false: the run
+    // stops.
     static bool recordPrintedSheet(CertificateRunHost &host, const QSqlDatabase &db, const QString &certNo,
                                    const QString &regNo, const std::function<std::optional<QSqlError>()> &write);
 

@@ -3,6 +3,7 @@
 #include "Schema.h"
 
 #include "platform/db/Sql.h"
+#include "platform/db/SqlDialect.h"
 
 #include <algorithm>
 
@@ -34,6 +35,16 @@ QString missingText(const QSqlDatabase &db, const MissingIndex &missing, int max
         lines << QStringLiteral("The database lacks the index %1.").arg(missing.name);
     else
         lines << QStringLiteral("The database lacks the index %1 (%2).").arg(missing.name, index->rule);
+
+    // The statement met another operator's open write, not the rows: they are not listed.
+    if (SqlDialect::of(db).isHeldElsewhere(missing.error)) {
+        const QString table =
+            index == indexes.cend() ? QStringLiteral("its table") : QStringLiteral("the table ") + index->table;
+        lines << QStringLiteral("It was not built this time: another program was writing to %1 (%2). The next start "
+                                "tries again.")
+                     .arg(table, cause(missing.error));
+        return lines.join(QLatin1Char('\n'));
+    }
 
     std::optional<QList<RepeatedKey>> repeated;
     QSqlError listError;

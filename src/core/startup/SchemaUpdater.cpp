@@ -4,6 +4,7 @@
 #include "Schema.h"
 
 #include "platform/db/ConnectionLoss.h"
+#include "platform/db/LockWaitLimit.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
 
@@ -194,6 +195,10 @@ SchemaUpdateResult SchemaUpdater::update(const QSqlDatabase &db)
 SchemaUpdateResult SchemaUpdater::createMissingIndexes(const QSqlDatabase &db)
 {
     SchemaUpdateResult result;
+    // A CREATE INDEX waiting for another operator's open write would hold the start, and on
+    // PostgreSQL every later writer of the table would queue behind it: the index can wait for
+    // the next start.
+    const LockWaitLimit limit(db);
     createIndexes(db, result, IndexRefusals::PassOverAll);
     return result;
 }

@@ -56,7 +56,8 @@ public:
 
     // Every start's try at the indexes an earlier update left missing: creates those the
     // catalogue does not list, and passes over any refusal but a lost connection (the index
-    // stays missing, in missingIndexes). Fails only when the catalogue cannot be read.
+    // stays missing, in missingIndexes), also another program's hold on a table that lasts
+    // longer than a lock wait (see LockWaitLimit). Fails only when the catalogue cannot be read.
     static SchemaUpdateResult createMissingIndexes(const QSqlDatabase &db);
 
     // The keys that rows repeat where the unique index allows one (within the index's WHERE),

@@ -2,6 +2,7 @@
 
 #include "ColumnType.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -105,7 +106,7 @@ OpenResult openConnection(const DbTarget &target, const QString &connectionName)
         result.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         keepToOwner(target.sqliteFile);
         result.db.setDatabaseName(target.sqliteFile);
-        result.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        result.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqlDialect::lockWaitMilliseconds));
     } else {
         result.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         result.db.setHostName(target.host);

@@ -161,7 +161,21 @@ public:
         return transactionStatement(db, QStringLiteral("COMMIT"), error);
     }
 
+    bool beginExcludingReaders(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return transactionStatement(db, QStringLiteral("BEGIN EXCLUSIVE"), error);
+    }
+
     bool waitUntilWritable(const QSqlDatabase &, const QStringList &, QSqlError *) const override { return true; }
+
+    bool limitLockWaits(const QSqlDatabase &, LockWaitScope, bool *set, QSqlError *) const override
+    {
+        if (set)
+            *set = false;
+        return true;
+    }
+
+    bool liftLockWaitLimit(const QSqlDatabase &, QSqlError *) const override { return true; }
 
     bool lockUntilEnd(const QSqlDatabase &, qint64, QSqlError *) const override { return true; }
 
@@ -177,6 +191,14 @@ public:
         constexpr int fileMoved = 1032; // SQLITE_READONLY_DBMOVED: the file was removed or renamed
         return numeric && (primary == ioError || primary == malformed || primary == cannotOpen ||
                            primary == notADatabase || code == fileMoved);
+    }
+
+    bool isHeldElsewhere(const QSqlError &error) const override
+    {
+        bool numeric = false;
+        const int code = error.nativeErrorCode().toInt(&numeric);
+        constexpr int busy = 5;
+        return numeric && (code & 0xff) == busy;
     }
 };
 
@@ -255,13 +277,15 @@ public:
         return transactionStep(db, &QSqlDatabase::commit, error);
     }
 
+    bool beginExcludingReaders(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return beginWriting(db, error);
+    }
+
     bool waitUntilWritable(const QSqlDatabase &db, const QStringList &tables, QSqlError *error) const override
     {
-        // Without a limit of the session's own, a held table would be waited for without end.
-        if (!Sql::execute(db,
-                          QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"
-                                         " WHERE current_setting('lock_timeout') = '0'"),
-                          {}, error))
+        // Without a limit, a held table would be waited for without end.
+        if (!limitLockWaits(db, LockWaitScope::Transaction, nullptr, error))
             return false;
         for (const QString &table : tables) {
             if (!isPlainIdentifier(table)) {
@@ -273,6 +297,25 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // lock_timeout bounds every lock wait of the server's lock manager, advisory locks included;
+    // '0' is its "no limit".
+    bool limitLockWaits(const QSqlDatabase &db, LockWaitScope scope, bool *set, QSqlError *error) const override
+    {
+        const std::optional<QVariantList> changed = Sql::firstColumn(
+            db,
+            QStringLiteral("SELECT set_config('lock_timeout', ?, ?)"
+                           " WHERE current_setting('lock_timeout') = '0'"),
+            {QStringLiteral("%1ms").arg(lockWaitMilliseconds), scope == LockWaitScope::Transaction}, error);
+        if (set)
+            *set = changed && !changed->isEmpty();
+        return changed.has_value();
+    }
+
+    bool liftLockWaitLimit(const QSqlDatabase &db, QSqlError *error) const override
+    {
+        return Sql::execute(db, QStringLiteral("SELECT set_config('lock_timeout', '0', false)"), {}, error);
     }
 
     bool lockUntilEnd(const QSqlDatabase &db, qint64 key, QSqlError *error) const override
@@ -291,6 +334,11 @@ public:
         const QString state = error.nativeErrorCode();
         return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
                state == QLatin1String("57P02") || state == QLatin1String("57P03");
+    }
+
+    bool isHeldElsewhere(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("55P03");
     }
 };
 

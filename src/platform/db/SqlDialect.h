@@ -31,6 +31,11 @@ public:
     static const SqlDialect &of(const QSqlDriver *driver);
 
     virtual bool isPostgres() const = 0;
+
+    // How long a statement waits for what another program holds before it fails: SQLite's
+    // busy timeout, and the limit limitLockWaits puts on PostgreSQL's lock waits.
+    static constexpr int lockWaitMilliseconds = 5000;
+
     // The database's own type text for a declared type (dates: DATETIME on SQLite, where they
     // are ISO text, TIMESTAMP on PostgreSQL; DECIMAL as NUMERIC).
     QString typeSql(const ColumnType &type) const;
@@ -59,14 +64,29 @@ public:
     // (BEGIN IMMEDIATE), so a second writer waits at its start instead of failing halfway;
     // PostgreSQL begins as usual.
     virtual bool beginWriting(const QSqlDatabase &db, QSqlError *error) const = 0;
+    // Begins a writing transaction that also waits until no other program reads the database,
+    // and keeps new readers out until it ends: SQLite's BEGIN EXCLUSIVE (the rollback journal's
+    // writer must wait for every reader at its commit). PostgreSQL's readers never hold up a
+    // writer, so it begins as beginWriting does.
+    virtual bool beginExcludingReaders(const QSqlDatabase &db, QSqlError *error) const = 0;
     // Commits the connection's transaction. On failure *error carries the database's code, which
     // Qt's SQLite driver leaves out of its own commit error.
     virtual bool commit(const QSqlDatabase &db, QSqlError *error) const = 0;
     // Within a writing transaction, waits as a write to the tables would while another program
     // holds them, but no longer than SQLite's busy wait: PostgreSQL takes the lock an UPDATE
-    // takes on each table, waiting 5 s at most unless the session set a limit of its own; on
-    // SQLite the writing transaction holds the whole file already. Tables are plain names.
+    // takes on each table under limitLockWaits for the transaction; on SQLite the writing
+    // transaction holds the whole file already. Tables are plain names.
     virtual bool waitUntilWritable(const QSqlDatabase &db, const QStringList &tables, QSqlError *error) const = 0;
+
+    enum class LockWaitScope { Transaction, Session };
+    // Makes the connection wait for a lock another program holds (a row, a table, an advisory
+    // lock) no longer than lockWaitMilliseconds, unless the session set a limit of its own:
+    // PostgreSQL's lock_timeout, until the transaction ends or for the session (*set says whether
+    // it was set, so that liftLockWaitLimit can put the session's setting back). SQLite's busy
+    // timeout bounds its waits already: nothing is set there.
+    virtual bool limitLockWaits(const QSqlDatabase &db, LockWaitScope scope, bool *set, QSqlError *error) const = 0;
+    // Gives the session back the lock waits without limit that limitLockWaits found.
+    virtual bool liftLockWaitLimit(const QSqlDatabase &db, QSqlError *error) const = 0;
     // Makes every other transaction that asks for the same key wait until this one ends:
     // PostgreSQL's transaction-level advisory lock; on SQLite a writing transaction already
     // excludes every other writer, so there is nothing to do.
@@ -78,6 +98,9 @@ public:
     // read as malformed, cannot open, not a database, the file removed). A constraint, a busy or
     // read-only database or a full disk is no loss.
     virtual bool isConnectionLoss(const QSqlError &error) const = 0;
+    // True when the database's code in error says another program held what the statement
+    // needed for longer than it waits: PostgreSQL's lock not available (55P03), SQLite's busy database.
+    virtual bool isHeldElsewhere(const QSqlError &error) const = 0;
 
 protected:
     virtual QString dateTimeTypeSql() const = 0;

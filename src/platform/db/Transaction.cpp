@@ -7,6 +7,8 @@ Transaction::Transaction(const QSqlDatabase &db, Mode mode) : m_db(db)
 {
     if (mode == Mode::Writing) {
         m_active = SqlDialect::of(m_db).beginWriting(m_db, &m_error);
+    } else if (mode == Mode::ExcludingReaders) {
+        m_active = SqlDialect::of(m_db).beginExcludingReaders(m_db, &m_error);
     } else {
         m_active = m_db.transaction();
         if (!m_active)
@@ -25,7 +27,7 @@ void Transaction::noticeLoss()
 
 bool Transaction::canWriteNow(const QSqlDatabase &db, const QStringList &tables, QSqlError *error)
 {
-    Transaction probe(db, Mode::Writing);
+    Transaction probe(db, Mode::ExcludingReaders);
     QSqlError failure = probe.error();
     if (probe.isActive() && SqlDialect::of(db).waitUntilWritable(db, tables, &failure))
         return true; // the probe rolls back as it ends

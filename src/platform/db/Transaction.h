@@ -10,14 +10,16 @@ class Transaction
 {
 public:
     enum class Mode {
-        Deferred, // the database's ordinary begin
-        Writing,  // SQLite: the write lock from the start (see SqlDialect::beginWriting)
+        Deferred,         // the database's ordinary begin
+        Writing,          // SQLite: the write lock from the start (see SqlDialect::beginWriting)
+        ExcludingReaders, // SQLite: no other program reads either (see SqlDialect::beginExcludingReaders)
     };
 
     explicit Transaction(const QSqlDatabase &db, Mode mode = Mode::Deferred);
     // Whether a write to the tables could be made now: begins a writing transaction, waits as
-    // the write would (on SQLite the busy wait for the write lock) and gives it all back at once.
-    // False with *error when another program holds the database or the tables that long.
+    // the write would (on SQLite the busy wait for the file, also for another program's open read,
+    // which the write's commit would wait for) and gives it all back at once. False with *error
+    // when another program holds the database or the tables that long.
     static bool canWriteNow(const QSqlDatabase &db, const QStringList &tables, QSqlError *error);
     ~Transaction();
     Transaction(const Transaction &) = delete;

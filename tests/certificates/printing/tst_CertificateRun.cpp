@@ -23,6 +23,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -555,10 +556,20 @@ private slots:
     }
 
     // Another program holds the database for longer than a writer waits: the sheet whose number
-    // could not be recorded is not sent, and the run says so before anything is printed.
-    void heldDatabaseStopsBeforeTheSheet_data() { TestDatabase::addBackendColumn(); }
+    // could not be recorded is not sent, and the run says so before anything is printed. On
+    // SQLite an open read counts, as the write-back's commit would wait for it; PostgreSQL's
+    // readers never hold up a writer.
+    void heldDatabaseStopsBeforeTheSheet_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("reading");
+        for (const QString &backend : TestDatabase::backends())
+            QTest::addRow("writing, %s", qPrintable(backend)) << backend << false;
+        QTest::newRow("reading, sqlite") << QStringLiteral("sqlite") << true;
+    }
     void heldDatabaseStopsBeforeTheSheet()
     {
+        QFETCH(bool, reading);
         World *w = openWorld();
         if (!w)
             return;
@@ -566,7 +577,8 @@ private slots:
         w->folder.write(QStringLiteral("Photos/R1.jpg"));
         QVERIFY(HeldDatabase::waitBriefly(w->tdb.db()));
         {
-            HeldDatabase other(w->tdb.target(), QStringLiteral("convo"));
+            HeldDatabase other(w->tdb.target(), QStringLiteral("convo"),
+                               reading ? HeldDatabase::Hold::Reading : HeldDatabase::Hold::Writing);
             QVERIFY(other.isHeld());
             QCOMPARE(w->run(selection()), CertificateRun::Outcome::Failed);
         }
@@ -664,6 +676,63 @@ private slots:
                  qPrintable(message));
         if (!lost)
             QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fcertno")), QString());
+    }
+
+    // Another operator's open transaction holds the candidate's row (a correction not yet
+    // committed) or the certificate number lock while the printed sheet is confirmed: the
+    // write-back waits no longer than the check before the sheet (the session sets no limit of
+    // its own here), offers Retry, and records the number once after the release. Other writers'
+    // waits stay without limit.
+    void writeBackWaitsForAHeldLockBriefly_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("held");
+        if (!TestDatabase::backends().contains(QStringLiteral("postgres")))
+            QSKIP("DQX_TEST_PG is not set");
+        QTest::newRow("row, postgres") << QStringLiteral("postgres")
+                                       << QStringLiteral("update convo set fname = 'CORRECTED' where fregno = 'R1'");
+        QTest::newRow("number lock, postgres")
+            << QStringLiteral("postgres")
+            << QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CertPrintStore::certificateNumberLockKey);
+    }
+    void writeBackWaitsForAHeldLockBriefly()
+    {
+        QFETCH(QString, held);
+        World *w = openWorld();
+        if (!w)
+            return;
+        QVERIFY(w->rows.add(candidate(QStringLiteral("R1"))));
+        w->folder.write(QStringLiteral("Photos/R1.jpg"));
+        std::optional<HeldDatabase> other;
+        QElapsedTimer waited;
+        qint64 waitedMs = -1;
+        w->host.onQuestion = [&](const QString &) {
+            other.emplace(w->tdb.target(), QStringList{QStringLiteral("BEGIN"), held});
+            QVERIFY(other->isHeld());
+            waited.start();
+        };
+        w->host.onRetryQuestion = [&] {
+            waitedMs = waited.elapsed();
+            other.reset();
+        };
+        w->host.retryAnswers << true;
+        QCOMPARE(w->run(selection()), CertificateRun::Outcome::Completed);
+
+        QCOMPARE(w->host.printedDocuments, 1);
+        QCOMPARE(w->host.retryQuestions.size(), 1);
+        const QString question = w->host.retryQuestions.first();
+        QVERIFY2(question.startsWith(QLatin1String("Error Message  : Err No. 55P03  Certificate No. A000012 for Reg. "
+                                                   "No. R1: ")),
+                 qPrintable(question));
+        // The holder gives up after a minute: a wait that long is the server's, not the program's.
+        QVERIFY2(waitedMs >= 0 && waitedMs < 30000, qPrintable(QString::number(waitedMs)));
+        QCOMPARE(w->host.messages, QStringList{QStringLiteral("Printed Successfully")});
+        const QSqlDatabase db = w->tdb.db();
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from convo where fcertno = 'A000012'"))->toInt(), 1);
+        QCOMPARE(w->rows.value(QStringLiteral("R1"), QStringLiteral("BSC"), QStringLiteral("fprintedby")),
+                 QStringLiteral("OPERATOR"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT current_setting('lock_timeout')"))->toString(),
+                 QStringLiteral("0"));
     }
 
     void printerFailureNamesTheSheet()

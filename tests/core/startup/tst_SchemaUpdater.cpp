@@ -284,7 +284,8 @@ private slots:
             QCOMPARE(retry.missingIndexes.size(), 1);
             QCOMPARE(retry.missingIndexes.first().name, QStringLiteral("CONVO_CERTNO"));
             const QString text = IndexReport::text(db, retry);
-            QVERIFY2(text.contains(QStringLiteral("\nThe database refused it: %1 ")
+            QVERIFY2(text.contains(QStringLiteral("\nIt was not built this time: another program was writing to the "
+                                                  "table CONVO (%1 ")
                                        .arg(tdb.isPostgres() ? QStringLiteral("55P03") : QStringLiteral("5"))),
                      qPrintable(text));
 

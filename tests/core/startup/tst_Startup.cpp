@@ -14,12 +14,14 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/IniFile.h"
+#include "support/HeldDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -400,6 +402,48 @@ private slots:
         QVERIFY(!Sql::execute(db, candidate, {QStringLiteral("KU24BS0003"), QStringLiteral("C24"), QStringLiteral("A000002")}));
     }
 
+    // Another operator's open write on a table keeps a start's retry from building its index: the
+    // start waits no longer than a lock wait, names the index as not built this time and goes on
+    // to the sign-in, leaving the connection's later waits without limit; the next start builds it.
+    void openWriteLeavesTheIndexToTheNextStart_data() { TestDatabase::addBackendColumn(); }
+    void openWriteLeavesTheIndexToTheNextStart()
+    {
+        QFETCH(QString, backend);
+        const QSqlDatabase db = prepareHome(backend);
+        QVERIFY(db.isOpen());
+        QVERIFY(Sql::execute(db, QStringLiteral("drop index CONVO_CERTNO")));
+        std::optional<HeldDatabase> other(std::in_place, m_target,
+                                          QStringList{QStringLiteral("BEGIN"),
+                                                      QStringLiteral("insert into convo (fregno, fdegree, fconvocode) "
+                                                                     "values ('R1', 'BSC', 'C24')")});
+        QVERIFY(other->isHeld());
+        QElapsedTimer started;
+        started.start();
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        // The holder gives up after a minute: a wait that long is the server's, not the start's.
+        QVERIFY2(started.elapsed() < 30000, qPrintable(QString::number(started.elapsed())));
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        const QString text = m_dialogs->texts().first();
+        const QString code = backend == QLatin1String("postgres") ? QStringLiteral("55P03") : QStringLiteral("5");
+        QVERIFY2(text.startsWith(QStringLiteral("The database lacks the index CONVO_CERTNO (one certificate number per "
+                                                "convocation).\nIt was not built this time: another program was "
+                                                "writing to the table CONVO (%1 ")
+                                     .arg(code)) &&
+                     text.contains(QLatin1String("). The next start tries again.\n\nEvery start tries again")),
+                 qPrintable(text));
+        QVERIFY(!m_dialogs->programEnded());
+        if (backend == QLatin1String("postgres")) {
+            const QSqlDatabase main = QSqlDatabase::database(StartupSteps::mainConnectionName(), false);
+            QCOMPARE(Sql::scalar(main, QStringLiteral("SELECT current_setting('lock_timeout')")).value_or(QVariant()),
+                     QVariant(QStringLiteral("0")));
+        }
+
+        other.reset();
+        m_dialogs->clearShown();
+        QCOMPARE(run(), Startup::Outcome::ReadyForSignIn);
+        QCOMPARE(m_dialogs->texts(), QStringList());
+    }
+
     // An operator's role (not the tables' owner) starts a new version before the owner's: the
     // update stops at the statement the role may not run (never at an index that is there),
     // says that the owner's role must start this version first and that nothing was changed.
@@ -559,6 +603,7 @@ private:
                                     target.password) ||
             !createPostgresDatabase(target))
             return {};
+        m_target = target;
         const OpenResult opened = openConnection(target, QStringLiteral("prepared"));
         if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db))
             qWarning("could not prepare the server database");
@@ -571,6 +616,7 @@ private:
         m_home->write(QStringLiteral("CONVO.DBS"));
         DbTarget target;
         target.sqliteFile = m_home->file(QStringLiteral("DATABASE/CONVO.sqlite"));
+        m_target = target;
         const OpenResult opened = openConnection(target, QStringLiteral("prepared"));
         if (!opened.ok() || !SchemaUpdater::createFullSchema(opened.db))
             qWarning("could not prepare the embedded database");
@@ -580,6 +626,7 @@ private:
     std::unique_ptr<TestDataFolder> m_home;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QString m_pgDatabase;
+    DbTarget m_target; // the database prepareHome made
     int m_counter = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/db/ColumnType.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/LockWaitLimit.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -228,6 +229,37 @@ private slots:
         QVERIFY(fill());
         QVERIFY(transaction.commit());
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM t"))->toInt(), 3000);
+    }
+
+    // While a write that must not freeze behind another program's transaction runs, PostgreSQL
+    // waits for a lock as long as SQLite's busy wait, unless the session set a limit of its own;
+    // afterwards the session's setting is back, so writers that wait for each other on purpose
+    // are not cut short.
+    void lockWaitLimitLastsWhileItLives_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("within");
+        if (!TestDatabase::backends().contains(QStringLiteral("postgres")))
+            QSKIP("DQX_TEST_PG is not set");
+        QTest::newRow("no limit of its own") << QStringLiteral("0") << QStringLiteral("5s");
+        QTest::newRow("a limit of its own") << QStringLiteral("200ms") << QStringLiteral("200ms");
+    }
+    void lockWaitLimitLastsWhileItLives()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, within);
+        TestDatabase tdb(QStringLiteral("postgres"), TestDatabase::Content::Empty);
+        QVERIFY2(tdb.isOpen(), tdb.errorText());
+        const QSqlDatabase db = tdb.db();
+        const auto setting = [&db] {
+            return Sql::scalar(db, QStringLiteral("SELECT current_setting('lock_timeout')")).value_or(QVariant());
+        };
+        QVERIFY(Sql::execute(db, QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {own}));
+        {
+            const LockWaitLimit limit(db);
+            QCOMPARE(setting(), QVariant(within));
+        }
+        QCOMPARE(setting(), QVariant(own));
     }
 
     // Values are bound, never pasted: quotes arrive unchanged; dates come back as dates.
