@@ -15,10 +15,8 @@ QString fileName(const QString &unitCode, const QString &regNo, const QString &y
 
 QString unnamedReason(const QString &unitCode, const QString &regNo, const QString &year, const QString &examType)
 {
-    const auto unusable = [](const QString &piece) {
-        return piece.contains(QLatin1Char('/')) || piece.contains(QLatin1Char('\\'))
-            || piece.contains(QStringLiteral("..")) || piece.contains(QChar(0));
-    };
+    // An empty piece leaves its place empty; any other must be a plain name by itself.
+    const auto unusable = [](const QString &piece) { return !piece.isEmpty() && !DataFolder::isPlainName(piece); };
     QStringList pieces;
     if (unusable(unitCode))
         pieces << QStringLiteral("institution code");
